@@ -3,7 +3,9 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformfile.h"
+#include "sheetlinenames.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -94,30 +96,40 @@ void writeLines(XmlReport &report, const QStandardItemModel &lines, bool pageBre
 
 } // namespace
 
-void inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey)
+bool inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey)
 {
     if (!model)
-        return;
+        return true;
     model->clear();
     model->setColumnCount(9);
     const QString key = sqlValue(sheetKey);
+    // Every line of the sheet, as its tab «Состав» lists it: one whose passport row,
+    // element, material, defect or unit another user deleted is named as the tab names it;
+    // then the passport rows of the house without a line, named the same way.
+    const QString defect = UnlistedReference::shownName(QStringLiteral("D.defect_name"), QStringLiteral("ISL.defect_key"),
+                                                        QStringLiteral("D.defect_key"));
+    const QString unit = UnlistedReference::shownName(QStringLiteral("IL.internal_list_name"),
+                                                      QStringLiteral("ISL.Measure_Key"),
+                                                      QStringLiteral("IL.internal_list_key"));
     const QString statement =
         QStringLiteral(
-            "SELECT Construction_name, material_name, defect_name, Wear, Work_Volume, internal_list_name, Work_Sum, "
-            "ISL.Comment FROM %2zv_house_constructions ZC JOIN %2zv_inspection_sheet_lines ISL "
-            "ON ZC.House_Construction_Key = ISL.House_Construction_Key AND ISL.sheet_key = %1 "
-            "JOIN %2zv_materials M ON M.material_key = ZC.material_key "
-            "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
+            "SELECT %3, %4, %5, ISL.Wear, ISL.Work_Volume, %6, ISL.Work_Sum, ISL.Comment "
+            "FROM %2zv_inspection_sheet_lines ISL "
+            "LEFT JOIN %2zv_house_constructions ZC ON ZC.House_Construction_Key = ISL.House_Construction_Key "
+            "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+            "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key "
             "LEFT JOIN %2zv_defects D ON D.defect_key = ISL.defect_key "
             "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = ISL.Measure_Key "
-            "UNION ALL SELECT Construction_name, material_name, NULL, NULL, NULL, NULL, NULL, NULL "
+            "WHERE ISL.sheet_key = %1 "
+            "UNION ALL SELECT %7, %8, NULL, NULL, NULL, NULL, NULL, NULL "
             "FROM (SELECT house_construction_key, construction_key, material_key FROM %2zv_house_constructions "
             "WHERE house_code = (SELECT house_code FROM %2zv_inspection_sheets WHERE sheet_key = %1) "
             "AND house_construction_key NOT IN (SELECT house_construction_key FROM %2zv_inspection_sheet_lines "
-            "WHERE sheet_key = %1)) ZC "
-            "JOIN %2zv_materials M ON M.material_key = ZC.material_key "
-            "JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 2")
-            .arg(key, tablePrefix);
+            "WHERE sheet_key = %1 AND house_construction_key IS NOT NULL)) ZC "
+            "LEFT JOIN %2zv_materials M ON M.material_key = ZC.material_key "
+            "LEFT JOIN %2zv_constructions C ON C.construction_key = ZC.construction_key ORDER BY 1, 2")
+            .arg(key, tablePrefix, SheetLineNames::lineElement(), SheetLineNames::lineMaterial(), defect, unit,
+                 SheetLineNames::rowElement(), SheetLineNames::rowMaterial());
     QSqlQuery query(mainDatabase);
     if (query.exec(statement)) {
         while (query.next()) {
@@ -128,8 +140,10 @@ void inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey
                 model->setData(model->index(row, column + 1), variantText(query.value(column)), Qt::EditRole);
         }
     }
-    if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    if (!query.lastError().isValid())
+        return true;
+    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    return false;
 }
 
 QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
@@ -143,8 +157,10 @@ QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
         return QString();
     if (report.selectBlock(pageHeader))
         report.appendBlock();
+    // Lines that could not be read are no sheet to print: nothing is written.
     QStandardItemModel lines;
-    inspectionSheetPrintData(&lines, sheetKey);
+    if (!inspectionSheetPrintData(&lines, sheetKey))
+        return QString();
     writeLines(report, lines, pageBreaks);
     if (report.selectBlock(reportFooter))
         report.appendBlock();

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -307,6 +308,8 @@ void PanelZvHouseConstructions::comboBox_select(QPopComboBoxWithRefDialog *combo
 
 void PanelZvHouseConstructions::populate()
 {
+    if (!typedAreaMayGo())
+        return;
     keptRow = cmbList->currentCode();
     RefBookList::refillKeepingRecord(this);
     // A list that could not be read (told by the list) holds no row of the row shown: the
@@ -335,7 +338,10 @@ void PanelZvHouseConstructions::pbContextSearchAddress_clicked()
 
 void PanelZvHouseConstructions::ContextAddress(QString AddressKey)
 {
+    // The house the user found: chosen by the user as in the combo.
+    houseSearched = true;
     cmbHouse->select(AddressKey);
+    houseSearched = false;
 }
 
 void PanelZvHouseConstructions::operateColumnInfo()
@@ -446,7 +452,31 @@ void PanelZvHouseConstructions::GetTotalArea()
     additionYear = newest.year;
     yearReadAt = QDate::currentDate().year();
     yearRowRead = HouseAreaRows::rowOfYear(house, yearReadAt);
+    areaHouse = house;
+    areaHouseName = cmbHouse->currentText();
     DecimalFields::putValue(edTotalArea, totalArea);
+}
+
+bool PanelZvHouseConstructions::areaTyped() const
+{
+    const QString area = edTotalArea->dbText();
+    return !areaHouse.isEmpty() && !area.isEmpty()
+           && (totalArea.isEmpty() || !compareNumbers(totalArea, QStringLiteral("="), area));
+}
+
+bool PanelZvHouseConstructions::typedAreaMayGo()
+{
+    // Only the user's own choice of a house asks: a row loaded (asked before), a save or a
+    // clearing have settled what the form keeps.
+    const QString house = cmbHouse->currentCode();
+    if ((!cmbHouse->changedByUser() && !houseSearched) || house == areaHouse || !areaTyped())
+        return true;
+    if (confirmed(tr("Общая площадь дома «%1» не сохранена. Показать другой дом и отказаться от неё?")
+                      .arg(areaHouseName)))
+        return true;
+    const QSignalBlocker blocker(cmbHouse);
+    cmbHouse->select(areaHouse);
+    return false;
 }
 
 void PanelZvHouseConstructions::SaveArea()

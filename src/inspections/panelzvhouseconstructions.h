@@ -30,7 +30,7 @@ public:
     QLabel *lblComment = nullptr;
     QPlainTextEdit *edComment = nullptr;
 
-    // The house's newest yearly row as GetTotalArea read it last.
+    // The house's newest yearly row as GetTotalArea read it last, and that house.
     QString additionCode;
     QString totalArea;
     QString additionYear;
@@ -39,6 +39,8 @@ public:
     // is still so.
     HouseAreaRows::Row yearRowRead;
     int yearReadAt = 0;
+    QString areaHouse;
+    QString areaHouseName;
 
     void fillFields(QSqlQuery query) override;
     QString updateQuery() override;
@@ -60,7 +62,9 @@ public:
     bool editsUnsaved() override;
     QString showStoredAnew() override;
     // With no row shown the house only narrows the list; the area is typed input only as
-    // editsUnsaved tells it (it is read with the house).
+    // editsUnsaved tells it (it is read with the house, and a figure typed that differs
+    // from the one read is the user's: asked about before the window closes, Alt+R reads
+    // anew or the user chooses another house).
     QList<const QWidget *> choosingInputs() const override;
 
 public slots:
@@ -82,6 +86,15 @@ public slots:
     void operateColumnInfo();
 
 private:
+    // Whether the area field holds a figure typed for the house whose area it showed, which
+    // no save wrote.
+    bool areaTyped() const;
+    // Before the user's choice of another house shows that house's area: true when no area
+    // typed goes with it, or the user agrees to drop it; else the house shown before is
+    // chosen again, its area kept.
+    bool typedAreaMayGo();
+    // The house search has handed a house over.
+    bool houseSearched = false;
     // The row shown when the house was last chosen: the list narrowed to the house keeps
     // it, so that the row given another house stays the record that Ok updates, not a new
     // one it inserts.

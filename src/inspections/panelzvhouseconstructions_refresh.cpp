@@ -2,15 +2,11 @@
 // house's area.
 #include "panelzvhouseconstructions.h"
 
-#include "decimaltext.h"
 #include "qdoubleedit.h"
 
 bool PanelZvHouseConstructions::editsUnsaved()
 {
-    const QString area = edTotalArea->dbText();
-    const bool areaTyped = !cmbHouse->currentCode().isEmpty() && !area.isEmpty()
-                           && (totalArea.isEmpty() || !compareNumbers(totalArea, QStringLiteral("="), area));
-    return areaTyped || QReferencePanel::editsUnsaved();
+    return areaTyped() || QReferencePanel::editsUnsaved();
 }
 
 QList<const QWidget *> PanelZvHouseConstructions::choosingInputs() const

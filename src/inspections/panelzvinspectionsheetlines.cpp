@@ -17,13 +17,13 @@
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "rowlocks.h"
+#include "sheetlinenames.h"
 #include "shownnumbers.h"
 #include "sheetplans.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
 #include "typednumber.h"
-#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -289,16 +289,10 @@ QString PanelZvInspectionSheetLines::listQuery()
     // The sheet's lines, each shown also where its passport row, or that row's element or
     // material, was deleted since (marked, as a drop-down marks a code it does not hold);
     // then the passport rows of the sheet's house that have no line in the sheet.
-    const QString element = UnlistedReference::shownName(QStringLiteral("C.construction_name"),
-                                                         QStringLiteral("ISL.house_construction_key"),
-                                                         QStringLiteral("C.construction_key"));
-    const QString material = UnlistedReference::shownName(QStringLiteral("M.material_name"),
-                                                          QStringLiteral("ISL.house_construction_key"),
-                                                          QStringLiteral("M.material_key"));
-    const QString rowElement = UnlistedReference::shownName(
-        QStringLiteral("C.construction_name"), QStringLiteral("ZC.construction_key"), QStringLiteral("C.construction_key"));
-    const QString rowMaterial = UnlistedReference::shownName(
-        QStringLiteral("M.material_name"), QStringLiteral("ZC.material_key"), QStringLiteral("M.material_key"));
+    const QString element = SheetLineNames::lineElement();
+    const QString material = SheetLineNames::lineMaterial();
+    const QString rowElement = SheetLineNames::rowElement();
+    const QString rowMaterial = SheetLineNames::rowMaterial();
     // One pass fills every placeholder (a name that holds "%1" stays as it is).
     return QStringLiteral(
                "SELECT %3, ISL.Sheet_Line_Key, %4, NULL, ISL.Wear, ISL.Work_Volume, NULL, ISL.Work_Sum, ISL.Comment, "

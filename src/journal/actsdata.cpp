@@ -24,10 +24,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("ActsData", text);
 }
 
+int failures = 0;
+
 void showQueryError(const QSqlQuery &query)
 {
-    if (query.lastError().isValid())
-        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    if (!query.lastError().isValid())
+        return;
+    ++failures;
+    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 // The reason condition: a group of reasons stands for its member reasons; a group
@@ -51,6 +55,7 @@ QString reasonCondition(const QString &reasonKey)
         while (members.next())
             keys << sqlValue(variantText(members.value(0)));
     } else {
+        ++failures;
         errorMessage(nullptr, members);
     }
     // A group that has no member matches no line: the acts of an empty group are empty.
@@ -176,17 +181,27 @@ QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition)
     // Every fact line of the orders that have a line the condition picks, as the orders'
     // documents print them.
     QHash<QString, ActsLineAmounts> printed;
-    forEachPrintedOrder(QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
-                                       "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
-                            .arg(tablePrefix, condition),
-                        true, true, [&printed](const PrintedOrderJobs &order) {
-                            for (const PrintedJobLine &line : order.lines) {
-                                ActsLineAmounts &amounts = printed[line.lineKey];
-                                amounts.sum = line.printedAmount(JobSumFull);
-                                amounts.materials = line.printedAmount(JobCostMaterials);
-                            }
-                        });
+    const bool read = forEachPrintedOrder(
+        QStringLiteral("SELECT ZVO.order_key FROM %1zv_orders ZVO JOIN %1zv_order_lines OL ON "
+                       "ZVO.order_key = OL.order_key WHERE OL.plan = 1 %2")
+            .arg(tablePrefix, condition),
+        true, true, [&printed](const PrintedOrderJobs &order) {
+            for (const PrintedJobLine &line : order.lines) {
+                ActsLineAmounts &amounts = printed[line.lineKey];
+                amounts.sum = line.printedAmount(JobSumFull);
+                amounts.materials = line.printedAmount(JobCostMaterials);
+            }
+        });
+    if (!read) {
+        ++failures;
+        printed.clear();
+    }
     return printed;
+}
+
+int actsFailedReads()
+{
+    return failures;
 }
 
 QString actsLinesStatement(const QString &condition)
@@ -194,17 +209,19 @@ QString actsLinesStatement(const QString &condition)
     // Houses by street code and house number, within a house by date, order and line.
     return QStringLiteral("SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, "
                           "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || "
-                          "ZVO.object_info end, CR.reason_name, ZVJ.job_number, ZVJ.job_name_full, measure_name, "
+                          "ZVO.object_info end, CR.reason_name, ZVJ.job_number, %4, measure_name, "
                           "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
                           "ZVO.call_reason, H.house_code, OL.line_key "
                           "FROM %1zv_orders ZVO JOIN %1houses H ON H.house_code = ZVO.house_code "
                           "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
                           "JOIN %1zv_order_lines OL ON ZVO.order_key = OL.order_key "
-                          "JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
+                          "LEFT JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
                           "LEFT JOIN %1zv_measures Me ON Me.measure_key = ZVJ.measure_key "
                           "WHERE OL.plan = 1 %2 ORDER BY H.street_code, %3, H.house_code, ZVO.order_date, "
                           "ZVO.order_key, OL.line_key")
-        .arg(tablePrefix, condition, actsHouseSortKey());
+        .arg(tablePrefix, condition, actsHouseSortKey(),
+             orderJobNameSql(QStringLiteral("ZVJ.job_name_full"), QStringLiteral("OL.job_key"),
+                             QStringLiteral("ZVJ.job_key")));
 }
 
 QStringList actsLineAmounts(const QSqlQuery &line, const QHash<QString, ActsLineAmounts> &printed)

@@ -78,9 +78,15 @@ QString sumOrdersForCriteria(const QString &periodFrom, const QString &periodTo,
 // in a message box and gives no amounts.
 QHash<QString, ActsLineAmounts> actsPrintedAmounts(const QString &condition);
 
+// How many reads of the acts have failed (each told) since the program started: a print
+// that counts more after filling than before has not read all it would show.
+int actsFailedReads();
+
 // The fact lines that the condition picks (columns ActsLineValue), as the acts and the
 // acts summary list them: houses by street code and house number, within a house by
-// date, order and line. Lines of a house or a job missing from its table are left out.
+// date, order and line. A line whose job is gone from the directory is listed, named as
+// the order's tab "Состав" names it (orderJobNameSql), without a number or unit; lines of
+// a house missing from its table are left out, as the order list leaves their orders out.
 QString actsLinesStatement(const QString &condition);
 
 // The amounts of a line of actsLinesStatement as the acts and the summary show them:

@@ -159,19 +159,19 @@ void writeDetail(XmlReport &report, int page, const QStandardItemModel &detail, 
 }
 
 // The groups of call reasons, in key order: key and name.
-QList<QPair<QString, QString>> reasonGroups()
+// The groups of call reasons by their keys; false (told) when they cannot be read.
+bool readReasonGroups(QList<QPair<QString, QString>> *groups)
 {
-    QList<QPair<QString, QString>> groups;
     QSqlQueryWithLog query(mainDatabase);
     if (!query.exec(QStringLiteral("SELECT reason_key, reason_name FROM %1zv_call_reasons WHERE is_group = 1 "
                                    "ORDER BY 1")
                         .arg(tablePrefix))) {
         errorMessage(nullptr, query);
-        return groups;
+        return false;
     }
     while (query.next())
-        groups << qMakePair(variantText(query.value(0)), variantText(query.value(1)));
-    return groups;
+        *groups << qMakePair(variantText(query.value(0)), variantText(query.value(1)));
+    return true;
 }
 
 } // namespace
@@ -326,6 +326,9 @@ QString printActsReport(const QString &periodFrom, const QString &periodTo, cons
     if (!loadPrintTemplate(report, templateName))
         return QString();
 
+    // What could not be read (told as it failed) is no act to print: nothing is written.
+    const int failedBefore = actsFailedReads();
+    bool groupsRead = true;
     fillActsReport(report, 1, periodFrom, periodTo, houseCode, reasonKey, expenditureCode, jobKey, collapseReasons,
                    estimates, pageBreaks, QString());
     if (estimates) {
@@ -335,7 +338,8 @@ QString printActsReport(const QString &periodFrom, const QString &periodTo, cons
         // The sheets of a group show its own lines, whatever reason the screen chose; the
         // lines of reasons in no group (or of none) have sheets of their own, so that the
         // groups' acts together hold every line of the whole act.
-        QList<QPair<QString, QString>> groups = reasonGroups();
+        QList<QPair<QString, QString>> groups;
+        groupsRead = readReasonGroups(&groups);
         groups << qMakePair(ActsUngroupedReasons, ungroupedReasonsName());
         for (const auto &group : groups) {
             const QString part = actsGroupSheetPart(group.second, group.first, &taken);
@@ -345,6 +349,8 @@ QString printActsReport(const QString &periodFrom, const QString &periodTo, cons
         }
         fillCheckSheet(report, houseCode);
     }
+    if (!groupsRead || actsFailedReads() != failedBefore)
+        return QString();
     report.removeCurrentSheet(groupActSheet);
     report.removeCurrentSheet(groupEstimateSheet);
 

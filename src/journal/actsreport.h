@@ -21,8 +21,9 @@ class XmlReport;
 // then those of each group of call reasons and of the reasons in no group, each on sheets
 // of their own, and the check sheet) and returns the saved file's path. Both
 // periods must be a four-digit year with a month, else a warning and an empty result;
-// an empty result also after a message when the template cannot be read or the file
-// cannot be written. With pageBreaks the detail is broken into pages, each continued
+// an empty result also after a message when the template, what the act shows or the
+// groups of reasons cannot be read (nothing is written then), or the file cannot be
+// written. With pageBreaks the detail is broken into pages, each continued
 // page under the page header again.
 QString printActsReport(const QString &periodFrom, const QString &periodTo, const QString &houseCode,
                         const QString &reasonKey, const QString &expenditureCode, const QString &jobKey,

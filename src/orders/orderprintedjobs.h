@@ -4,15 +4,14 @@
 // work order's list of jobs and the acts of completed work alike. So a figure that both
 // state is the same by construction.
 //
-// The work order lists a fact line when its job stands in the directory and the order
-// has a plan line of that job (once, however many plan lines of the job the order has),
-// in the order of the jobs' full names, lines of one name by their keys. Its amounts of
-// money (insurance, other costs, the sum for the volume, the cost of materials, the sum)
-// print in kopecks: a line's sum for the volume and cost of materials add up to its sum,
-// the kopeck of a tie going in turn down the list (PrintedLines); the totals row is made
-// of the printed lines and of what the order's other fact lines hold, printed as one
-// more line. Those other lines, which the list leaves out and the acts show, share what
-// the totals print beyond the listed lines.
+// The work order lists every fact line of the order, as its tab "Состав" lists the jobs:
+// also one whose job another user deleted from the directory (named as the tab names it,
+// orderJobNameSql) and one whose job has no plan line; a job of several plan lines once.
+// The lines come in the order of the jobs' names, lines of one name by their keys. Their
+// amounts of money (insurance, other costs, the sum for the volume, the cost of
+// materials, the sum) print in kopecks: a line's sum for the volume and cost of materials
+// add up to its sum, the kopeck of a tie going in turn down the list (PrintedLines); the
+// totals row is the sum of the printed lines.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,10 +41,8 @@ struct PrintedJobLine
 {
     QString lineKey;
     QString jobKey;
-    // On the work order's list of jobs.
-    bool listed = false;
     // The stored values by PrintedJobValue (numbers without the zeros of their column's
-    // scale; empty for none); the name is empty for a job missing from the directory.
+    // scale; empty for none); the name as orderJobNameSql gives it.
     QStringList stored;
     // The amounts JobInsurance to JobSumFull as printed, by PrintedJobValue minus
     // FirstJobAmount; empty where the line has none.
@@ -57,10 +54,10 @@ struct PrintedJobLine
 struct PrintedOrderJobs
 {
     QString orderKey;
-    // The listed lines in the order of the list, then the others by their keys.
+    // The lines in the order of the list.
     QList<PrintedJobLine> lines;
-    // The totals row of the list: the amounts of every fact line of the order, as
-    // printed (by PrintedJobValue minus FirstJobAmount); empty where no line has one.
+    // The totals row of the list: the sums of the printed amounts of the lines (by
+    // PrintedJobValue minus FirstJobAmount); empty where no line has one.
     QStringList totals;
 };
 
@@ -74,3 +71,13 @@ bool forEachPrintedOrder(const QString &orderKeys, bool tell, bool amountsOnly,
 
 // The one order; its key, and no lines, when it has no fact line.
 PrintedOrderJobs printedOrderJobs(const QString &orderKey, bool tell, bool *ok = nullptr);
+
+// The name of a job of an order's line that is gone from the directory, as the order's
+// tab "Состав", its questions and its documents name it: "работа с кодом 12 (нет в
+// списке)".
+QString unlistedOrderJobName(const QString &jobKey);
+
+// SQL text of the name of an order line's job: `name`, the full name of a job joined to
+// the line (LEFT JOIN, its key `joinedKey`), or unlistedOrderJobName of the key the line
+// holds (`storedKey`) where the join found none.
+QString orderJobNameSql(const QString &name, const QString &storedKey, const QString &joinedKey);

@@ -1,7 +1,10 @@
 #pragma once
 // The jobs of one work order (tab "Состав" of the order dock). Every job is a pair of
 // rows of ZV_Order_Lines with the same order and job: the plan row (plan 0) and the fact
-// row (plan 1). The panel lists the order's jobs and edits one of them: the job picker,
+// row (plan 1). A job that has only one of them (an earlier release, another program) is
+// listed with the other side empty and counted as the order's sums count it; the missing
+// row is stored once the user gives it values, and a deletion deletes the row there is.
+// The panel lists the order's jobs and edits one of them: the job picker,
 // the payment source, a line of values for each row, and under it the job's materials,
 // machines and personnel (PanelZvOrderJobLines). The values of each row follow one
 // another as the user types or picks a coefficient (labour norm, labour and time for the
@@ -202,7 +205,6 @@ private:
     void showJobInPicker(const QString &job);
     // A job as questions name it: its full name, or its code marked as not in the list.
     QString jobName(const QString &key) const;
-    static QString unlistedJobName(const QString &key);
     // Whether the rows shown are of a job gone from the directory and take the job chosen
     // in the picker (the row mended in place) rather than stay as they are.
     bool mendsUnlistedJob() const;
@@ -215,8 +217,17 @@ private:
     // user agrees to lose it.
     bool typedLineMayGo(const QString &job, const QString &factKey);
     // Whether the job shown holds values the user changed and no save wrote: a loaded row
-    // changed, or values typed for a job the order does not hold yet.
+    // changed, values given to the row a listed job lacks, or values typed for a job the
+    // order does not hold yet.
     bool holdsChangedJob();
+    // Whether the editor shows a job the order holds (one of its rows at least).
+    bool holdsStoredJob() const;
+    // Whether the job shown is one of the order's that lacks its row of the kind (0 plan,
+    // 1 fact): listed with that side empty.
+    bool lacksRow(int plan) const;
+    // Whether the user gave that row values (its source, the job's, aside): only then does
+    // a save store it.
+    bool missingRowTyped(int plan) const;
     // The values of a row that the user types or picks (all but those the materials give).
     QStringList typedValues(int plan) const;
     // The coefficients chosen in the six combos.

@@ -8,6 +8,7 @@
 #include "dbconnection.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
+#include "orderprintedjobs.h"
 #include "panelhierarchy.h"
 #include "panelzvorderjoblines.h"
 #include "qdoubleedit.h"
@@ -53,12 +54,43 @@ QStringList PanelOrderLines::typedValues(int plan) const
     return values;
 }
 
+bool PanelOrderLines::holdsStoredJob() const
+{
+    return !planLineKey.isEmpty() || !factLineKey.isEmpty();
+}
+
+bool PanelOrderLines::lacksRow(int plan) const
+{
+    const QString keys[2] = {planLineKey, factLineKey};
+    const LoadedJobRow &other = loadedJobRows[1 - plan];
+    return keys[plan].isEmpty() && !other.lineKey.isEmpty() && other.lineKey == keys[1 - plan];
+}
+
+bool PanelOrderLines::missingRowTyped(int plan) const
+{
+    QStringList shown = loadedJobRows[plan].shown;
+    if (!lacksRow(plan) || shown.size() != valueColumns().size())
+        return false;
+    // The source is the job's, one for both rows; the cost of materials and the sum follow
+    // the materials, whose typed line has its own question.
+    QStringList now = typedValues(plan);
+    for (const QString &column :
+         {QStringLiteral("source_key"), QStringLiteral("cost_materials"), QStringLiteral("sum_full")}) {
+        shown[valueColumns().indexOf(column)].clear();
+        now[valueColumns().indexOf(column)].clear();
+    }
+    return now != shown;
+}
+
 bool PanelOrderLines::holdsChangedJob()
 {
     // Rows whose job is gone, given another job.
-    if (!planLineKey.isEmpty() && !rowsJob.isEmpty() && rowsJob != lineKeysJob)
+    if (holdsStoredJob() && !rowsJob.isEmpty() && rowsJob != lineKeysJob)
         return true;
     for (int plan = 0; plan <= 1; ++plan) {
+        // The row a listed job lacks, given values.
+        if (missingRowTyped(plan))
+            return true;
         const LoadedJobRow &loaded = loadedJobRows[plan];
         // Only the rows of the job shown (a job chosen since keeps no rows of the one before).
         if (loaded.lineKey.isEmpty() || loaded.lineKey != (plan == 0 ? planLineKey : factLineKey)
@@ -100,7 +132,7 @@ bool PanelOrderLines::changedJobMayGo(const QString &job)
 {
     if (job == lineKeysJob || !holdsChangedJob())
         return true;
-    const QString shown = jobName(rowsJob.isEmpty() || !planLineKey.isEmpty() ? lineKeysJob : rowsJob);
+    const QString shown = jobName(rowsJob.isEmpty() || holdsStoredJob() ? lineKeysJob : rowsJob);
     const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(jobName(job));
     const QString unsaved = shown.isEmpty() ? tr("Значения, введённые в форму, не сохранены.")
                                             : tr("Изменения работы «%1» не сохранены.").arg(shown);
@@ -154,6 +186,11 @@ bool PanelOrderLines::loadJob(int index)
     for (currentPlan = 0; currentPlan <= 1; ++currentPlan)
         showRow(currentPlan, keys[currentPlan], found[currentPlan] ? &rows[currentPlan] : nullptr);
     currentPlan = 1;
+    // The row the job lacks proposes the job's labour norm, as for a job chosen anew.
+    for (int plan = 0; plan <= 1; ++plan) {
+        if (!found[plan] && found[1 - plan] && !laborNorm.isEmpty())
+            koefChanged(plan == 0 ? 1 : 2);
+    }
 
     // One source for both rows: rows of different sources show none.
     QString source = planSourceKey.isEmpty() ? factSourceKey : planSourceKey;
@@ -179,10 +216,9 @@ bool PanelOrderLines::loadJob(int index)
         showEditedJobInList();
         return false;
     }
-    for (LoadedJobRow &loaded : loadedJobRows) {
-        if (!loaded.lineKey.isEmpty())
-            loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
-    }
+    // Also what the form shows for a row the job lacks: only values given to it store it.
+    for (LoadedJobRow &loaded : loadedJobRows)
+        loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
     takeEditorAsShown();
     return true;
 }
@@ -227,17 +263,12 @@ QString PanelOrderLines::jobName(const QString &key) const
         return QString();
     const QString name = selectText(
         QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(key), tablePrefix));
-    return name.isEmpty() ? unlistedJobName(key) : name;
+    return name.isEmpty() ? unlistedOrderJobName(key) : name;
 }
 
 bool PanelOrderLines::mendsUnlistedJob() const
 {
-    return rowsJobUnlisted && !planLineKey.isEmpty() && !factLineKey.isEmpty() && !rowsJob.isEmpty();
-}
-
-QString PanelOrderLines::unlistedJobName(const QString &key)
-{
-    return tr("работа с кодом %1 (нет в списке)").arg(key);
+    return rowsJobUnlisted && holdsStoredJob() && !rowsJob.isEmpty();
 }
 
 void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
@@ -366,7 +397,7 @@ void PanelOrderLines::showEditedJobInList()
 {
     // The row of the job in the editor, when it is a job of the list (the rows' own job,
     // also while another job is chosen for rows whose job is gone).
-    const int row = factLineKey.isEmpty() ? -1 : listedRowOf(rowsJob.isEmpty() ? lineKeysJob : rowsJob);
+    const int row = holdsStoredJob() ? listedRowOf(rowsJob.isEmpty() ? lineKeysJob : rowsJob) : -1;
     {
         const QSignalBlocker blocker(cmbList);
         cmbList->setCurrentIndex(row);

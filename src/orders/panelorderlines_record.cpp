@@ -11,6 +11,7 @@
 #include "jobtree.h"
 #include "loadedorderrecord.h"
 #include "maintransaction.h"
+#include "orderprintedjobs.h"
 #include "ordersqltexts.h"
 #include "orderstore.h"
 #include "panelhierarchy.h"
@@ -81,28 +82,28 @@ const QStringList &PanelOrderLines::valueColumns()
 
 QString PanelOrderLines::listQuery()
 {
-    // A job or a payment source gone from its book is listed all the same, marked as the
-    // drop-downs mark a code they do not hold, so that its line can be mended or deleted
-    // (and the order's sums add up what the list shows).
-    const QString unlistedJob = unlistedJobName(QString(QChar(1)));
-    const QString jobName = QStringLiteral("case when ZVJ.job_key IS NULL then %1 || OL.job_key || %2 else "
-                                           "job_name_full end")
-                                .arg(sqlValue(unlistedJob.section(QChar(1), 0, 0)),
-                                     sqlValue(unlistedJob.section(QChar(1), 1)));
+    // Every job the order has a row of: also one with only its plan row or only its fact
+    // row (the other side empty), so that the list shows every row the order's sums count
+    // and the job can be mended or deleted. A job or a payment source gone from its book is
+    // listed all the same, marked as the drop-downs mark a code they do not hold.
     const QString side = QStringLiteral(
-        "SELECT %4 AS job_name_full, line_key, OL.job_key, volume, sum_full, source_key, order_key FROM "
+        "SELECT %4 AS job_name_full, line_key, OL.job_key, volume, sum_full, source_key FROM "
         "%2ZV_Order_Lines OL LEFT JOIN %2zv_jobs ZVJ ON ZVJ.job_key = OL.job_key WHERE plan = %3 AND "
         "OL.order_key = %1");
+    const QString jobName = orderJobNameSql(QStringLiteral("job_name_full"), QStringLiteral("OL.job_key"),
+                                            QStringLiteral("ZVJ.job_key"));
+    const QString source = QStringLiteral("case when PlanTab.line_key IS NULL then FactTab.source_key else "
+                                          "PlanTab.source_key end");
     return QStringLiteral("SELECT case when PlanTab.job_name_full IS NULL then FactTab.job_name_full else "
-                          "PlanTab.job_name_full end, case when PlanTab.job_key IS NULL then FactTab.job_key else "
-                          "PlanTab.job_key end, PlanTab.line_key, FactTab.line_key, PlanTab.volume, PlanTab.sum_full, "
-                          "FactTab.volume, FactTab.sum_full, case when PlanTab.source_key IS NOT NULL AND "
-                          "PS.source_key IS NULL then %4 else PS.source_name end FROM (%1) AS PlanTab JOIN (%2) AS "
-                          "FactTab ON PlanTab.order_key = FactTab.order_key AND PlanTab.job_key = FactTab.job_key "
-                          "LEFT JOIN %3zv_payment_sources PS ON PS.source_key = PlanTab.source_key ORDER BY 1")
+                          "PlanTab.job_name_full end, J.job_key, PlanTab.line_key, FactTab.line_key, PlanTab.volume, "
+                          "PlanTab.sum_full, FactTab.volume, FactTab.sum_full, case when %5 IS NOT NULL AND "
+                          "PS.source_key IS NULL then %4 else PS.source_name end FROM (SELECT DISTINCT job_key FROM "
+                          "%3ZV_Order_Lines WHERE order_key = %6 AND job_key IS NOT NULL) J LEFT JOIN (%1) AS PlanTab "
+                          "ON PlanTab.job_key = J.job_key LEFT JOIN (%2) AS FactTab ON FactTab.job_key = J.job_key "
+                          "LEFT JOIN %3zv_payment_sources PS ON PS.source_key = %5 ORDER BY 1")
         .arg(side.arg(sqlValue(orderKey), tablePrefix, kindNumber(0), jobName),
              side.arg(sqlValue(orderKey), tablePrefix, kindNumber(1), jobName), tablePrefix,
-             sqlValue(tr("нет в списке")));
+             sqlValue(tr("нет в списке")), source, sqlValue(orderKey));
 }
 
 void PanelOrderLines::beforeInsert()
@@ -246,7 +247,7 @@ bool PanelOrderLines::saveJobRows(bool withLine)
         failure = tr("Работа не сохранена: наряд-заказ удалил другой пользователь.");
     // Only a job of the directory is stored as a job of the order, never a section of it;
     // rows whose job is gone keep it while the user gives them no other.
-    const bool heldUnlisted = rowsJobUnlisted && jobKey == rowsJob && !formerPlanKey.isEmpty();
+    const bool heldUnlisted = rowsJobUnlisted && jobKey == rowsJob && holdsStoredJob();
     if (done && !heldUnlisted) {
         const QString refusal = JobTree::jobRefusal(this, jobKey);
         done = refusal.isEmpty();
@@ -263,6 +264,10 @@ bool PanelOrderLines::saveJobRows(bool withLine)
     }
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
+        // The row a listed job lacks stays missing unless the user gave it values, or a line
+        // typed for the job needs its fact row.
+        if (lacksRow(plan) && !missingRowTyped(plan) && !(plan == 1 && withLine))
+            continue;
         done = writeJobRow(plan, plan == 0 ? formerPlanKey : formerFactKey, &failure);
     }
     // The job's rows moved with the line another user deleted or changed: that is named.
@@ -410,8 +415,8 @@ void PanelOrderLines::operateDeletion()
     // job is gone are what the form shows also while another job is chosen for them: their
     // own job names them.
     const QString shownJob = jobHierarchy->currentKey();
-    const bool storedJob = shownJob == lineKeysJob && !planLineKey.isEmpty() && !factLineKey.isEmpty()
-                           && !rowsJob.isEmpty() && (!shownJob.isEmpty() || mendsUnlistedJob());
+    const bool storedJob = shownJob == lineKeysJob && holdsStoredJob() && !rowsJob.isEmpty()
+                           && (!shownJob.isEmpty() || mendsUnlistedJob());
     const QString name = jobName(storedJob ? rowsJob : shownJob);
     QString question;
     if (storedJob)
@@ -455,20 +460,22 @@ bool PanelOrderLines::deleteJobRows()
     // The order and then the job's fact row are locked first, in the order every saving
     // of the order's lines locks them; the materials of the job hang on its fact row. A
     // lock that could not be taken refuses the deletion; an order or a row gone is told
-    // by the deletion of the rows below.
+    // by the deletion of the rows below. A job listed without one of its rows has only the
+    // other deleted.
     QString lockFailure;
     if (!lockOrder(&lockFailure) && !lockFailure.isEmpty()) {
         failure = lockFailure;
         done = false;
     }
-    if (done
+    if (done && !factLineKey.isEmpty()
         && !headRowThere(QLatin1String(orderLinesTable), QStringLiteral("line_key = ") + sqlValue(factLineKey),
                          &lockFailure)
         && !lockFailure.isEmpty()) {
         failure = lockFailure;
         done = false;
     }
-    if (done && !statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
+    if (done && !factLineKey.isEmpty()
+        && !statement.exec(QStringLiteral("DELETE FROM %2ZV_Order_Job_Lines WHERE line_key = %1")
                             .arg(sqlValue(factLineKey), tablePrefix))) {
         failure = failureText(statement.lastError());
         done = false;
@@ -476,6 +483,8 @@ bool PanelOrderLines::deleteJobRows()
     for (int plan = 0; done && plan <= 1; ++plan) {
         currentPlan = plan;
         const QString key = plan == 0 ? planLineKey : factLineKey;
+        if (key.isEmpty())
+            continue;
         // A row loaded in the editor is deleted only while it is as it was loaded.
         const LoadedJobRow &loaded = loadedJobRows[plan];
         const QString stillLoaded = !key.isEmpty() && loaded.lineKey == key

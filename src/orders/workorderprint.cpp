@@ -53,17 +53,20 @@ QString placeholder(int column)
 
 QString materialsStatement(const QString &key)
 {
+    // A line whose element another user deleted is printed as the job's materials list
+    // shows it, and counted.
     return QStringLiteral(
-               "SELECT IL2.Internal_List_Name || ': '|| lower(element_name), IL.Internal_List_Name, OJL.norm, volume, "
+               "SELECT CASE WHEN OJL.element_key IS NOT NULL AND JTE.element_key IS NULL THEN %3 ELSE "
+               "IL2.Internal_List_Name || ': '|| lower(element_name) END, IL.Internal_List_Name, OJL.norm, volume, "
                "OJL.norm_by_fact, price_fact, sum_fact, job_key, 1, OJL.line_key, OJL.order_job_line_key FROM  "
                "%2ZV_Order_Job_Lines OJL JOIN "
-               "%2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key JOIN %2zv_job_ticket_elements JTE ON "
+               "%2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key LEFT JOIN %2zv_job_ticket_elements JTE ON "
                "JTE.element_key = OJL.element_key LEFT JOIN %2internal_lists IL ON IL.internal_list_key = "
                "OJL.measure_key LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type WHERE "
                "order_key = %1 UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, sum(sum_fact), NULL, 2, NULL, NULL FROM "
                "%2ZV_Order_Job_Lines OJL JOIN %2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key WHERE order_key = "
                "%1 ORDER BY 9, 8, 1, 11")
-        .arg(key, tablePrefix);
+        .arg(key, tablePrefix, sqlValue(tr("нет в списке")));
 }
 
 // The order's head: number and date, file-name part, object, comment, management
@@ -190,7 +193,7 @@ ListOutcome writeList(XmlReport &report, const QString &orderKey, int list, bool
     return ListOutcome::Written;
 }
 
-// The jobs list of the order: its listed fact lines, then the totals row.
+// The jobs list of the order: its fact lines, then the totals row.
 void fillJobs(QStandardItemModel *model, const PrintedOrderJobs &order)
 {
     auto append = [model](const QStringList &texts) {
@@ -201,8 +204,6 @@ void fillJobs(QStandardItemModel *model, const PrintedOrderJobs &order)
             model->setData(model->index(row, value + 1), texts.value(value), Qt::EditRole);
     };
     for (const PrintedJobLine &line : order.lines) {
-        if (!line.listed)
-            continue;
         QStringList texts = line.stored;
         for (int value = FirstJobAmount; value < JobValueCount; ++value)
             texts[value] = line.printedAmount(value);
@@ -254,9 +255,8 @@ bool readList(QStandardItemModel *model, const QString &orderKey, int list)
     if (totals < 0)
         return read;
     // The materials of a fact line add up to the cost of materials that the order's
-    // documents print for the line (the jobs list for a listed one, the acts for any), so
-    // the two lists of the form print one total of materials. The lines in the order of
-    // the list.
+    // documents print for the line (its jobs list and the acts), so the two lists of the
+    // form print one total of materials. The lines in the order of the list.
     const PrintedOrderJobs order = printedOrderJobs(orderKey, false);
     QHash<QString, const PrintedJobLine *> lines;
     for (const PrintedJobLine &line : order.lines)

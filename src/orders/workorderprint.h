@@ -21,11 +21,11 @@ enum WorkOrderList {
 QString printWorkOrder(const QString &orderKey, bool pageBreaks);
 
 // One list of the order as display texts: a running number, then the list's columns;
-// the last row is the totals row. The jobs are the order's listed fact lines with their
-// amounts in kopecks as the order's documents print them (orderprintedjobs.h), so the act
-// of a line prints what its work order prints; the materials of a fact line add up to the
-// cost of materials printed for the line, and each total is the sum of the printed lines
-// (and of the rows the list leaves out). A failing query is shown ("Ошибка"); the jobs
-// list is then empty, the materials list keeps the rows read. Nothing happens for a null
-// model.
+// the last row is the totals row. The jobs are the order's fact lines with their amounts
+// in kopecks as the order's documents print them (orderprintedjobs.h), so the act of a
+// line prints what its work order prints; the materials (also one whose element is gone
+// from the book, marked «нет в списке») of a fact line add up to the cost of materials
+// printed for the line, and each total is the sum of the printed lines. A failing query
+// is shown ("Ошибка"); the jobs list is then empty, the materials list keeps the rows
+// read. Nothing happens for a null model.
 void workOrderPrintData(QStandardItemModel *model, const QString &orderKey, int list);

@@ -56,6 +56,11 @@ void PanelWorkPlan::ContextAddress(QString AddressKey)
 
 void PanelWorkPlan::pbPrint_clicked()
 {
+    // The plan the form shows is printed: without one nothing is asked of the user.
+    if (PlanKey.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран план работ"), QMessageBox::Ok);
+        return;
+    }
     PrintOptions options;
     if (getPrintOptions(this, tr("План работ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0, &options) != 1)
         return;

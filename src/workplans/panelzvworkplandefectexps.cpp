@@ -4,6 +4,7 @@
 #include "connectionrecovery.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "defectlinenames.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgworkplanlines.h"
@@ -24,7 +25,6 @@
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
 #include "textlimits.h"
-#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -310,25 +310,10 @@ QString PanelZvWorkPlanDefectExps::listQuery()
     // as far as it can be, what another user deleted marked as a drop-down marks a code it
     // does not hold; then the sheet's lines with a defect that the plan has no line for,
     // named the same way.
-    const QString defect = QStringLiteral("COALESCE(%1, %2)")
-                               .arg(UnlistedReference::shownName(QStringLiteral("D.defect_name"),
-                                                                 QStringLiteral("ISL.defect_key"),
-                                                                 QStringLiteral("D.defect_key")),
-                                    sqlValue(tr("(дефект не указан)")));
-    const QString element = UnlistedReference::shownName(QStringLiteral("trim(C.construction_name)"),
-                                                         QStringLiteral("ISL.house_construction_key"),
-                                                         QStringLiteral("C.construction_key"));
-    const QString material = UnlistedReference::shownName(QStringLiteral("trim(M.material_name)"),
-                                                          QStringLiteral("ISL.house_construction_key"),
-                                                          QStringLiteral("M.material_key"));
-    const QString names = QStringLiteral("%1 || ' - ' || %2 || ' - ' || %3").arg(element, material, defect);
-    const QString storedNames = QStringLiteral("CASE WHEN ISL.sheet_line_key IS NULL THEN %1 ELSE %2 END")
-                                    .arg(sqlValue(tr("(строка ведомости осмотра удалена)")), names);
-    const QString joins = QStringLiteral(
-        "LEFT JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
-        "LEFT JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = ISL.house_construction_key "
-        "LEFT JOIN %1zv_constructions C ON C.construction_key = ZC.construction_key "
-        "LEFT JOIN %1zv_materials M ON M.material_key = ZC.material_key ").arg(tablePrefix);
+    const QString names = QStringLiteral("%1 || ' - ' || %2 || ' - ' || %3")
+                              .arg(DefectLineNames::element(), DefectLineNames::material(), DefectLineNames::defect());
+    const QString storedNames = DefectLineNames::storedLineName(names);
+    const QString joins = DefectLineNames::joins();
     return PlanExpenses::fillStatement(
         QStringLiteral("SELECT %9, WPDE.plan_defect_line_key, ISL.sheet_line_key, "
                        "%6, %7, %8, WPDE.calc_monthes, WPDE.comment, "

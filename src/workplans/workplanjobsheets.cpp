@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformtable.h"
+#include "unlistedreference.h"
 #include "workplanreportfill.h"
 #include "workplanrows.h"
 
@@ -26,16 +27,19 @@ void workPlanJobsData(QStandardItemModel *model, const QString &planKey, const Q
 {
     if (!model)
         return;
-    // The jobs in the order they were entered, the total row last.
-    const QString rows = QStringLiteral("FROM %1ZV_Work_Plans_Lines PL JOIN %1zv_jobs ZVJ ON ZVJ.job_key = PL.job_key "
-                                        "WHERE PL.Plan_key = %2 AND PL.%3 IS NOT NULL")
+    // The jobs in the order they were entered, the total row last. A job another user
+    // deleted from the directory is printed and counted, named as the plan's jobs tab
+    // names it, as its line's cost counts it.
+    const QString rows = QStringLiteral("FROM %1ZV_Work_Plans_Lines PL LEFT JOIN %1zv_jobs ZVJ ON ZVJ.job_key = "
+                                        "PL.job_key WHERE PL.Plan_key = %2 AND PL.%3 IS NOT NULL")
                              .arg(tablePrefix, sqlValue(planKey), WorkPlanRows::lineKeyColumn(kind));
     const QString statement =
-        QStringLiteral("SELECT ZVJ.job_name_full, PL.number_of_works, PL.volume, PL.temp_by, PL.norm, PL.norm_by, "
+        QStringLiteral("SELECT %2, PL.number_of_works, PL.volume, PL.temp_by, PL.norm, PL.norm_by, "
                        "PL.price, PL.insurance, PL.other, PL.sum_by_volume, PL.cost_materials, PL.sum_full, 1, PL.line_key %1 "
                        "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, sum(PL.insurance), sum(PL.other), "
                        "sum(PL.sum_by_volume), sum(PL.cost_materials), sum(PL.sum_full), 2, NULL %1 order by 13, 14")
-            .arg(rows);
+            .arg(rows, UnlistedReference::shownName(QStringLiteral("ZVJ.job_name_full"), QStringLiteral("PL.job_key"),
+                                                    QStringLiteral("ZVJ.job_key")));
     // Each figure prints as the job's sum is made of it (the pay, charges, machines and
     // materials with their four places, the sum in kopecks): a row adds up from what it
     // prints, and the totals are the exact sums of the printed lines.

@@ -2,11 +2,14 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "defectlinenames.h"
+#include "planexpenses.h"
 #include "printformfile.h"
 #include "printformtable.h"
 #include "programfolder.h"
 #include "reportfiles.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "workplanjobsheets.h"
 #include "workplanreportfill.h"
 #include "workplanrows.h"
@@ -32,48 +35,58 @@ QString headStatement(const QString &planKey)
              sqlDateText(QStringLiteral("ZvIS.sheet_date")), tablePrefix);
 }
 
+// Every stored line of a kind is printed and counted, as its tab lists it: one whose
+// expenditure item, call reason, sheet line, defect, element or material another user
+// deleted is named as the tab names it, so that the lines add up to the totals.
+QString expenditureName(const QString &lineAlias)
+{
+    return UnlistedReference::shownName(QStringLiteral("E.expenditure_name"),
+                                        lineAlias + QStringLiteral(".expenditure_code"),
+                                        QStringLiteral("E.expenditure_code"));
+}
+
 QString constStatement(const QString &key)
 {
-    return QStringLiteral("SELECT E.expenditure_name, CR.reason_name, WPCE.tariff_sum, WPCE.total_sum, "
+    return QStringLiteral("SELECT %3, %4, WPCE.tariff_sum, WPCE.total_sum, "
                           "WPCE.calc_monthes, 1 FROM %2zv_work_plan_const_exps WPCE LEFT JOIN %2zv_call_reasons CR "
-                          "ON CR.reason_key = WPCE.call_reason JOIN %2expenditures E ON E.expenditure_code = "
+                          "ON CR.reason_key = WPCE.call_reason LEFT JOIN %2expenditures E ON E.expenditure_code = "
                           "WPCE.expenditure_code WHERE WPCE.plan_key = %1 UNION ALL SELECT NULL, NULL, sum(tariff_sum), "
                           "sum(total_sum), NULL, 2 FROM %2zv_work_plan_const_exps WHERE plan_key = %1 ORDER BY 6, 1")
-        .arg(key, tablePrefix);
+        .arg(key, tablePrefix, expenditureName(QStringLiteral("WPCE")),
+             UnlistedReference::shownName(QStringLiteral("CR.reason_name"), QStringLiteral("WPCE.call_reason"),
+                                          QStringLiteral("CR.reason_key")));
 }
 
 QString defectStatement(const QString &key)
 {
     // The defects of the plan's sheet follow the costed lines; an element, a material
     // and a defect are joined by ", " and ": " when costed and by " - " when not.
-    const QString joins = QStringLiteral("JOIN %1zv_defects D ON D.defect_key = ISL.defect_key "
-                                         "JOIN %1zv_house_constructions ZC ON ZC.house_construction_key = "
-                                         "ISL.house_construction_key JOIN %1zv_materials M ON M.material_key = "
-                                         "ZC.material_key JOIN %1zv_constructions C ON C.construction_key = "
-                                         "ZC.construction_key")
-                              .arg(tablePrefix);
-    return QStringLiteral("SELECT trim(C.construction_name) || ', ' || lower(trim(M.material_name)) || ': ' || "
-                          "D.defect_name, WPDE.comment, WPDE.tariff_sum, WPDE.total_sum, WPDE.calc_monthes, 1 "
-                          "FROM %2zv_work_plan_defect_exps WPDE LEFT JOIN %2zv_inspection_sheet_lines ISL ON "
-                          "ISL.sheet_line_key = WPDE.sheet_line_key %3 WHERE WPDE.plan_key = %1 "
-                          "UNION ALL SELECT trim(C.construction_name) || ' - ' || trim(M.material_name) || ' - ' || "
-                          "D.defect_name, NULL, NULL, NULL, NULL, 1 FROM %2zv_inspection_sheet_lines ISL %3 "
-                          "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %1) "
-                          "AND ISL.sheet_line_key NOT IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
-                          "WHERE plan_key = %1 AND sheet_line_key IS NOT NULL) "
-                          "UNION ALL SELECT NULL, NULL, sum(WPDE.tariff_sum), sum(WPDE.total_sum), NULL, 2 "
-                          "FROM %2zv_work_plan_defect_exps WPDE WHERE WPDE.plan_key = %1 ORDER BY 6, 1, 2")
-        .arg(key, tablePrefix, joins);
+    using namespace DefectLineNames;
+    const QString costed = storedLineName(
+        QStringLiteral("%1 || ', ' || lower(%2) || ': ' || %3").arg(element(), material(), defect()));
+    const QString uncosted = QStringLiteral("%1 || ' - ' || %2 || ' - ' || %3").arg(element(), material(), defect());
+    return PlanExpenses::fillStatement(
+        QStringLiteral("SELECT %4, WPDE.comment, WPDE.tariff_sum, WPDE.total_sum, WPDE.calc_monthes, 1 "
+                       "FROM %2zv_work_plan_defect_exps WPDE LEFT JOIN %2zv_inspection_sheet_lines ISL ON "
+                       "ISL.sheet_line_key = WPDE.sheet_line_key %3 WHERE WPDE.plan_key = %1 "
+                       "UNION ALL SELECT %5, NULL, NULL, NULL, NULL, 1 FROM %2zv_inspection_sheet_lines ISL %3 "
+                       "WHERE ISL.sheet_key = (SELECT sheet_key FROM %2zv_work_plans WHERE plan_key = %1) "
+                       "AND ISL.defect_key IS NOT NULL "
+                       "AND ISL.sheet_line_key NOT IN (SELECT sheet_line_key FROM %2zv_work_plan_defect_exps "
+                       "WHERE plan_key = %1 AND sheet_line_key IS NOT NULL) "
+                       "UNION ALL SELECT NULL, NULL, sum(WPDE.tariff_sum), sum(WPDE.total_sum), NULL, 2 "
+                       "FROM %2zv_work_plan_defect_exps WPDE WHERE WPDE.plan_key = %1 ORDER BY 6, 1, 2"),
+        {key, tablePrefix, joins(), costed, uncosted});
 }
 
 QString manageStatement(const QString &key)
 {
-    return QStringLiteral("SELECT E.expenditure_name, WPME.percent, WPME.tariff_sum, WPME.total_sum, "
-                          "WPME.calc_monthes, 1 FROM %2zv_work_plan_manage_exps WPME JOIN %2expenditures E ON "
+    return QStringLiteral("SELECT %3, WPME.percent, WPME.tariff_sum, WPME.total_sum, "
+                          "WPME.calc_monthes, 1 FROM %2zv_work_plan_manage_exps WPME LEFT JOIN %2expenditures E ON "
                           "E.expenditure_code = WPME.expenditure_code WHERE WPME.plan_key = %1 UNION ALL SELECT NULL, "
                           "NULL, sum(tariff_sum), sum(total_sum), NULL, 2 FROM %2zv_work_plan_manage_exps "
                           "WHERE plan_key = %1 ORDER BY 6, 1")
-        .arg(key, tablePrefix);
+        .arg(key, tablePrefix, expenditureName(QStringLiteral("WPME")));
 }
 
 // Names, defects and comments wrap in their cells: their rows grow to hold them.

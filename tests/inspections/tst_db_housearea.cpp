@@ -72,6 +72,14 @@ QStringList saveArea(RefBook &book, const QString &typed, QList<QMessageBox::Sta
     return answerer.titles;
 }
 
+// Chooses a house in the combo of the window, active as the user's window is; false when
+// the combo does not keep it.
+bool chooseHouse(RefBook &book, const QString &house)
+{
+    QApplication::setActiveWindow(book.window);
+    return book.pick("cmbHouse", house);
+}
+
 } // namespace
 
 class TestHouseArea : public QObject
@@ -133,6 +141,89 @@ private slots:
         QCOMPARE(titles, asked ? QStringList{Question} : QStringList());
         QCOMPARE(areaRows(), expected);
         QCOMPARE(book.text("edTotalArea"), shownAfter);
+    }
+
+    // The area is the house's stored figure, not a filter: a figure typed for the house
+    // shown is asked about on every road that would drop it (the window closed, Alt+R,
+    // another house chosen in the combo or found by the search); «Нет» keeps it, with its
+    // house, and Ok then stores it. A cleared area is refused naming the field; nothing
+    // typed asks nothing.
+    void typedAreaIsInput_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("question");  // empty: none
+        const QString closing = QStringLiteral("Изменения в окне не сохранены. Закрыть окно и отказаться от них?");
+        const QString anotherHouse =
+            QStringLiteral("Общая площадь дома «пр. Мира д. 27» не сохранена. Показать другой дом и отказаться от неё?");
+        QTest::newRow("window closed") << "close" << closing;
+        QTest::newRow("Alt+R") << "refresh"
+                               << "Изменения в окне не сохранены. Показать то, что записано в базе данных, и "
+                                  "отказаться от них?";
+        QTest::newRow("another house in the combo") << "combo" << anotherHouse;
+        QTest::newRow("another house found") << "search" << anotherHouse;
+        QTest::newRow("nothing typed, another house") << "untyped" << "";
+    }
+
+    void typedAreaIsInput()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, question);
+        TESTDB_EXEC(yearlyRows("0:1000.00"));
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        auto *passport = qobject_cast<PanelZvHouseConstructions *>(book.panel);
+        QVERIFY(passport);
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        QCOMPARE(book.text("edTotalArea"), QStringLiteral("1000,00"));
+        const bool typed = road != QLatin1String("untyped");
+        if (typed)
+            book.type("edTotalArea", "1500");
+        const auto goAway = [&] {
+            if (road == QLatin1String("close"))
+                book.window->close();
+            else if (road == QLatin1String("refresh"))
+                book.press(Qt::Key_R, Qt::AltModifier);
+            else if (road == QLatin1String("search"))
+                passport->ContextAddress(QStringLiteral("1"));
+            else
+                chooseHouse(book, QStringLiteral("ул. Ленина д. 12"));
+        };
+        const auto shownArea = [&] { return roundNumber(book.text("edTotalArea").replace(',', '.'), 2); };
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            goAway();
+            QCOMPARE(answerer.texts, question.isEmpty() ? QStringList() : QStringList{question});
+        }
+        if (!typed) {
+            QCOMPARE(book.code("cmbHouse"), QStringLiteral("1"));
+            return;
+        }
+        // «Нет»: the house and the figure typed for it stay, and Ok stores it.
+        QVERIFY(book.isOpen());
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("3"));
+        QCOMPARE(shownArea(), QStringLiteral("1500.00"));
+        QCOMPARE(saveArea(book, "1500", {QMessageBox::Yes}), QStringList{Question});
+        QCOMPARE(areaRows(), QStringList{yearRow(0, "1500.00")});
+        // Emptied, it is refused naming the field; nothing is stored.
+        DialogAnswerer answerer;
+        book.type("edTotalArea", QString());
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{"Введите общую площадь дома"});
+        QCOMPARE(areaRows(), QStringList{yearRow(0, "1500.00")});
+    }
+
+    // «Да» to another house shows its area and leaves the figure typed unstored.
+    void typedAreaDroppedForAnotherHouse()
+    {
+        TESTDB_EXEC(yearlyRows("0:1000.00"));
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.pick("cmbHouse", Mira27));
+        book.type("edTotalArea", "1500");
+        DialogAnswerer answerer({QMessageBox::Yes});
+        QVERIFY(chooseHouse(book, QStringLiteral("ул. Ленина д. 12")));
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("1"));
+        QCOMPARE(book.text("edTotalArea"), QString());
+        QCOMPARE(areaRows(), QStringList{yearRow(0, "1000.00")});
     }
 
     // Changing the area again and again in one sitting keeps a single row for this year.

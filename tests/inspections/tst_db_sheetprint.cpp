@@ -110,10 +110,12 @@ private slots:
         QCOMPARE(value("I8").toString(), QStringLiteral("Над 2-м подъездом"));
         for (const char *cell : {"E8", "F8", "H8", "E9"})
             QCOMPARE(type(cell), QStringLiteral("n"));
-        // An inspected line whose defect and unit are gone prints them empty.
+        // An inspected line whose defect and unit are gone prints them as its tab shows them.
         QCOMPARE(value("B9").toString(), QStringLiteral("Стены"));
         QCOMPARE(value("E9").toDouble(), 12.5);
-        QVERIFY(value("D9").isNull() && value("G9").isNull() && value("H9").isNull());
+        QCOMPARE(value("D9").toString(), QStringLiteral("нет в списке"));
+        QCOMPARE(value("G9").toString(), QStringLiteral("нет в списке"));
+        QVERIFY(value("H9").isNull());
         // An element that was not inspected has only its element and material.
         QCOMPARE(value("B10").toString(), QStringLiteral("Фундамент"));
         QCOMPARE(value("C10").toString(), QStringLiteral("Бетон"));
@@ -251,6 +253,47 @@ private slots:
         QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("Inspect_2019-04-09_1_.__x.xml"));
         QVERIFY(QFileInfo::exists(file));
         QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Ведомость осмотра № 1/../x от 09.04.2019"));
+    }
+
+    // Every line of the sheet is printed as its tab «Состав» lists it, what another user
+    // deleted marked «нет в списке»: a line whose material is gone, one whose passport row
+    // is gone; and every passport row of the house without a line, also one whose element
+    // is gone, also beside a line that names no passport row.
+    void linesOfGoneRecordsArePrinted()
+    {
+        TESTDB_EXEC("DELETE FROM zv_materials WHERE material_key = 2;\n"
+                    "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, "
+                    "material_key) VALUES (5, 1, 77, 1);\n"
+                    "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, "
+                    "defect_key) VALUES (7, 5, 99, 30, 1);\n"
+                    "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) "
+                    "VALUES (8, 5, NULL, 5);\n");
+        QStandardItemModel lines;
+        QVERIFY(inspectionSheetPrintData(&lines, QStringLiteral("5")));
+        QStringList printed;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            printed << QStringList{lines.index(row, 1).data().toString(), lines.index(row, 2).data().toString(),
+                                   lines.index(row, 3).data().toString(), lines.index(row, 4).data().toString()}
+                           .join(QLatin1Char('|'));
+        // Where a row without a passport row stands depends on how the database orders
+        // nulls: the rows are compared as a set.
+        printed.sort();
+        QCOMPARE(printed, (QStringList{"|||5", "Кровельное покрытие|нет в списке|Протечки|40", "Стены|Кирпич|нет в списке|12.5",
+                                       "Фундамент|Бетон||", "нет в списке|Бетон||", "нет в списке|нет в списке|Трещины|30"}));
+    }
+
+    // Lines that cannot be read (another session has a table away a moment): told, and no
+    // file written in the place of the sheet.
+    void linesNotReadAreNotPrinted()
+    {
+        installTemplate();
+        TESTDB_EXEC("ALTER TABLE zv_defects RENAME TO away_table;\n");
+        DialogAnswerer answerer;
+        const QString file = printInspectionSheet(QStringLiteral("5"), true);
+        TESTDB_EXEC("ALTER TABLE away_table RENAME TO zv_defects;\n");
+        QCOMPARE(file, QString());
+        QCOMPARE(answerer.titles, QStringList{"Ошибка"});
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
     }
 
     void noSuchSheet()

@@ -154,7 +154,7 @@ inline QString jobLine(int lineKey, int order, int job, const char *byVolume, co
 
 // Orders of January 2013 whose amounts hold fractions of a kopeck. House 1: order 40
 // with materials 1.505 (of a line whose parts round to a kopeck more than its sum) and
-// 10.005, and a job with no plan line that its work order's list leaves out; order 41
+// 10.005, and a job with no plan line; order 41
 // with two jobs whose halves tie, entered in the other order than their names; order 42
 // with two jobs of one full name (of two collections of norms) whose halves tie, their
 // plan lines entered in the other order than their fact lines; order 43 with two plan

@@ -65,16 +65,16 @@ private slots:
         QTest::addColumn<QStringList>("orders");
         QTest::addColumn<QString>("total");
         // The order numbers are 100 + the order key; order 8's job is missing from the
-        // directory: it counts in the total but has no detail row.
+        // directory: it is listed all the same, as it counts in the total.
         QTest::newRow("November 2012 to February 2013 across the year")
-            << QStringList{"201211", "201302"} << QStringList{"104", "101", "102", "107", "103"} << actsTotal;
+            << QStringList{"201211", "201302"} << QStringList{"104", "101", "102", "107", "103", "108"} << actsTotal;
         QTest::newRow("one month") << QStringList{"201212", "201212"} << QStringList{"102", "107"}
                                    << QStringLiteral("210");
         QTest::newRow("whole year without months") << QStringList{"201300", "201300"}
-                                                   << QStringList{"104", "105", "103"}
+                                                   << QStringList{"104", "105", "103", "108"}
                                                    << QStringLiteral("1355.25");
         QTest::newRow("no period") << QStringList{"", ""}
-                                   << QStringList{"104", "101", "102", "107", "105", "106", "103"}
+                                   << QStringList{"104", "101", "102", "107", "105", "106", "103", "108"}
                                    << QStringLiteral("1672.75");
         QTest::newRow("house") << QStringList{"201211", "201302", "1"} << QStringList{"101", "102", "107"}
                                << QStringLiteral("310.50");
@@ -85,7 +85,7 @@ private slots:
         QTest::newRow("group without members matches nothing") << QStringList{"201211", "201302", "", "3"}
                                                                << QStringList() << QString();
         QTest::newRow("expenditure item") << QStringList{"201211", "201302", "", "", "1"}
-                                          << QStringList{"104", "103"} << QStringLiteral("355.25");
+                                          << QStringList{"104", "103", "108"} << QStringLiteral("355.25");
         QTest::newRow("job") << QStringList{"201211", "201302", "", "", "", "3"} << QStringList{"104", "102"}
                              << QStringLiteral("250");
     }
@@ -111,21 +111,25 @@ private slots:
     // Houses by street code and house number (2 before 10); within a house its lines by
     // date, each run of one call reason followed by its subtotal (as the acts summary
     // groups them: reason 4, 5 and 4 again give three subtotals), then its total; line
-    // numbers count the lines only.
+    // numbers count the lines only. A line whose job is gone from the directory is listed
+    // under the job's code, as the order's «Состав» names it, and summed.
     void detailRows()
     {
         Detail detail({"201211", "201302"});
         QCOMPARE(detail.column(ActsKindColumn),
-                 (QStringList{"1", "2", "3", "1", "2", "1", "2", "1", "2", "3", "1", "2", "3"}));
-        QCOMPARE(detail.column(0), (QStringList{"1", "", "", "2", "", "3", "", "4", "", "", "5", "", ""}));
+                 (QStringList{"1", "2", "3", "1", "2", "1", "2", "1", "2", "3", "1", "1", "2", "3"}));
+        QCOMPARE(detail.column(0), (QStringList{"1", "", "", "2", "", "3", "", "4", "", "", "5", "6", "", ""}));
         QCOMPARE(detail.column(4), (QStringList{"пр. Мира д. 5", "", "Итого по дому: пр. Мира д. 5",
                                                 "ул. Ленина д. 2, кв.15", "", "ул. Ленина д. 2", "", "ул. Ленина д. 2",
-                                                "", "Итого по дому: ул. Ленина д. 2", "ул. Ленина д. 10", "",
-                                                "Итого по дому: ул. Ленина д. 10"}));
+                                                "", "Итого по дому: ул. Ленина д. 2", "ул. Ленина д. 10",
+                                                "ул. Ленина д. 10", "", "Итого по дому: ул. Ленина д. 10"}));
         QCOMPARE(detail.column(5), (QStringList{"", "Итого по --", "", "Течь в квартире", "Итого по Течь в квартире",
                                                 "Засор канализации", "Итого по Засор канализации", "Течь в квартире",
                                                 "Итого по Течь в квартире", "", "Холодные радиаторы",
-                                                "Итого по Холодные радиаторы", ""}));
+                                                "Холодные радиаторы", "Итого по Холодные радиаторы", ""}));
+        QCOMPARE(detail.column(1).at(11), QStringLiteral("108"));
+        QCOMPARE((QStringList{detail.column(6).at(11), detail.column(7).at(11), detail.column(8).at(11)}),
+                 (QStringList{"", "работа с кодом 99 (нет в списке)", ""}));
         QCOMPARE((QStringList{detail.column(2).at(3), detail.column(2).at(5), detail.column(2).at(7)}),
                  (QStringList{"20.11.2012", "05.12.2012", "20.12.2012"}));
         QCOMPARE(detail.column(3).at(0), QStringLiteral("28.02.2013"));
@@ -134,8 +138,8 @@ private slots:
         QCOMPARE(detail.column(7).at(3), QStringLiteral("Замена прокладки смесителя"));
         QCOMPARE(detail.column(8).at(3), QStringLiteral("шт"));
         const QStringList sums = detail.column(10);
-        const QStringList expected = {"50",  "50", "50",    "100.5",  "100.5",  "200",   "200",
-                                      "10",  "10", "310.5", "300.25", "300.25", "300.25"};
+        const QStringList expected = {"50", "50", "50",    "100.5",  "100.5", "200",    "200",
+                                      "10", "10", "310.5", "300.25", "5",     "305.25", "305.25"};
         for (int row = 0; row < expected.size(); ++row)
             QVERIFY2(sameAmount(sums.at(row), expected.at(row)), qPrintable(QStringLiteral("row %1: %2").arg(row).arg(sums.at(row))));
         QVERIFY(sameAmount(detail.column(11).at(9), QStringLiteral("21")));
@@ -168,8 +172,8 @@ private slots:
 
     // Each line prints the sum and the cost of materials that its work order prints for
     // it, once, whatever the order of the lines in the act: two jobs of one full name
-    // whose kopecks tie (order 42), a job with two plan lines (order 43), a job its work
-    // order leaves out (order 40); an order's lines add up to its work order's totals.
+    // whose kopecks tie (order 42), a job with two plan lines (order 43), a job without a
+    // plan line (order 40); an order's lines add up to its work order's totals.
     void amountsAsTheWorkOrderPrintsThem()
     {
         TESTDB_EXEC(kopeckOrders());
@@ -257,7 +261,7 @@ private slots:
     void collapsedReasons()
     {
         Detail detail({"201211", "201302"}, true);
-        QCOMPARE(detail.column(ActsKindColumn), (QStringList{"1", "3", "1", "1", "1", "3", "1", "3"}));
+        QCOMPARE(detail.column(ActsKindColumn), (QStringList{"1", "3", "1", "1", "1", "3", "1", "1", "3"}));
         QVERIFY(!detail.column(5).join(QString()).contains(QStringLiteral("Итого по")));
     }
 

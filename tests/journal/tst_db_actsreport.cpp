@@ -184,7 +184,9 @@ private slots:
         QCOMPARE(book.at(1).find(QStringLiteral("702.25")).value(QStringLiteral("type")).toString(),
                  QStringLiteral("n"));
         QVERIFY(estimate.contains(QStringLiteral("2|пр. Мира д. 5|1.2|Прочистка канализации|м2|3|50|0|0.5")));
-        QVERIFY(estimate.contains(QStringLiteral("Итого по дому: ул. Ленина д. 10|3|323.25|50|5")));
+        // The line of a job gone from the directory is printed and summed in its house.
+        QVERIFY(estimate.contains(QStringLiteral("Итого по дому: ул. Ленина д. 10|4|328.25|50|5")));
+        QVERIFY(estimate.contains(QStringLiteral("9|ул. Ленина д. 10|работа с кодом 99 (нет в списке)|1|5|0|0")));
 
         const QStringList check = book.at(2).rows();
         QVERIFY(check.contains(QStringLiteral("Отчет по всем домам")));
@@ -436,6 +438,30 @@ private slots:
                  QString());
         QCOMPARE(answerer.titles, QStringList{title});
         QCOMPARE(answerer.texts, QStringList{text.arg(folder.path())});
+        QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
+    }
+
+    // What the act shows cannot be read (another session has a table away a moment): told
+    // as the read's failure, and no file written in the place of the act or the workbook.
+    void unreadLinesWriteNothing_data()
+    {
+        QTest::addColumn<bool>("estimates");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("act, its lines") << false << "zv_measures";
+        QTest::newRow("workbook, its lines") << true << "zv_measures";
+    }
+
+    void unreadLinesWriteNothing()
+    {
+        QFETCH(bool, estimates);
+        QFETCH(QString, table);
+        TESTDB_EXEC(QStringLiteral("ALTER TABLE %1 RENAME TO away_table;\n").arg(table));
+        DialogAnswerer answerer;
+        const QString file = printActsReport(QStringLiteral("201211"), QStringLiteral("201302"), QString(), QString(),
+                                             QString(), QString(), false, false, estimates, true);
+        TESTDB_EXEC(QStringLiteral("ALTER TABLE away_table RENAME TO %1;\n").arg(table));
+        QCOMPARE(file, QString());
+        QVERIFY(!answerer.titles.isEmpty());
         QVERIFY(QDir(reports()).entryList(QDir::Files).isEmpty());
     }
 

@@ -160,7 +160,9 @@ private slots:
 
     // November 2012 to February 2013, reasons shown: each house under its total, each run
     // of one reason under its subtotal (the same reason twice when another lies between,
-    // "--" without a reason), "ИТОГО" with the sums in the totals row.
+    // "--" without a reason), "ИТОГО" with the sums in the totals row. The line of a job
+    // gone from the directory (order 108) is listed under the job's code and summed, as
+    // the act prints it.
     void reasonRuns()
     {
         Summary s;
@@ -172,11 +174,14 @@ private slots:
         QCOMPARE(s.column(4), (QStringList{"Итого по дому пр. Мира д. 5", "", "пр. Мира д. 5",
                                            "Итого по дому ул. Ленина д. 2", "", "ул. Ленина д. 2, кв.15", "",
                                            "ул. Ленина д. 2", "", "ул. Ленина д. 2", "Итого по дому ул. Ленина д. 10",
-                                           "", "ул. Ленина д. 10"}));
+                                           "", "ул. Ленина д. 10", "ул. Ленина д. 10"}));
         QCOMPARE(s.column(5), (QStringList{"", "--", "", "", "Течь в квартире", "Течь в квартире", "Засор канализации",
                                            "Засор канализации", "Течь в квартире", "Течь в квартире", "",
-                                           "Холодные радиаторы", "Холодные радиаторы"}));
-        QCOMPARE(s.column(0), (QStringList{"", "", "1", "", "", "2", "", "3", "", "4", "", "", "5"}));
+                                           "Холодные радиаторы", "Холодные радиаторы", "Холодные радиаторы"}));
+        QCOMPARE(s.column(0), (QStringList{"", "", "1", "", "", "2", "", "3", "", "4", "", "", "5", "6"}));
+        QCOMPARE(s.column(1).at(13), QStringLiteral("108"));
+        QCOMPARE(s.column(7).at(13), QStringLiteral("работа с кодом 99 (нет в списке)"));
+        QVERIFY(sameAmount(s.column(10).at(10), QStringLiteral("305.25")));
         QCOMPARE(s.column(1).at(5), QStringLiteral("101"));
         QCOMPARE(s.column(2).at(5), QStringLiteral("20.11.2012"));
         QCOMPARE(s.column(3).at(5), QStringLiteral("20.11.2012"));
@@ -185,7 +190,7 @@ private slots:
         QVERIFY(sameAmount(s.column(10).at(3), QStringLiteral("310.5")));
         QVERIFY(sameAmount(s.column(10).at(8), QStringLiteral("10")));
         QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
-        QVERIFY(sameAmount(s.totals(10).value(0), QStringLiteral("660.75")));
+        QVERIFY(sameAmount(s.totals(10).value(0), QStringLiteral("665.75")));
         QVERIFY(p.pbPrint->isEnabled());
         QVERIFY(p.pbGoToExcel->isEnabled());
     }
@@ -199,7 +204,7 @@ private slots:
         QCOMPARE(s.column(4), (QStringList{"Итого по дому пр. Мира д. 5", "пр. Мира д. 5",
                                            "Итого по дому ул. Ленина д. 2", "ул. Ленина д. 2, кв.15",
                                            "ул. Ленина д. 2", "ул. Ленина д. 2", "Итого по дому ул. Ленина д. 10",
-                                           "ул. Ленина д. 10"}));
+                                           "ул. Ленина д. 10", "ул. Ленина д. 10"}));
         QCOMPARE(s.column(5).filter(QStringLiteral("--")), QStringList());
         QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
     }
@@ -216,7 +221,7 @@ private slots:
         QVERIFY(s.column(12).at(line).startsWith(QStringLiteral("1,5")));
         const int other = s.column(1).indexOf(QStringLiteral("103"));
         QVERIFY(s.column(10).at(other).startsWith(QStringLiteral("300,25")));
-        QVERIFY(s.totals(10).value(0).startsWith(QStringLiteral("660,75")));
+        QVERIFY(s.totals(10).value(0).startsWith(QStringLiteral("665,75")));
         QVERIFY(s.totals(12).value(0).startsWith(QStringLiteral("7,25")));
         QVERIFY(!s.totals(10).value(0).contains(QLatin1Char('.')));
     }
@@ -283,7 +288,7 @@ private slots:
         QTest::addColumn<QStringList>("orders");
         QTest::newRow("house") << "house" << QStringList{"101", "102", "107"};
         QTest::newRow("reason") << "reason" << QStringList{"101", "107"};
-        QTest::newRow("item") << "item" << QStringList{"104", "103"};
+        QTest::newRow("item") << "item" << QStringList{"104", "103", "108"};
         QTest::newRow("section of the directory: its own key only") << "section" << QStringList();
         QTest::newRow("job") << "job" << QStringList{"104", "102"};
     }
@@ -361,7 +366,7 @@ private slots:
         s.load();
         QCOMPARE(answerer.titles.size(), 1);
         QCOMPARE(s.column(1).filter(QRegularExpression(QStringLiteral("^10[0-9]$"))),
-                 (QStringList{"104", "105", "103"}));
+                 (QStringList{"104", "105", "103", "108"}));
     }
 
     // A statement that fails is reported; nothing can be printed after it.

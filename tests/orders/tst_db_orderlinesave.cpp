@@ -189,8 +189,9 @@ private slots:
         QCOMPARE(panel.shown("edSumFullFact"), QStringLiteral("2847.90"));
     }
 
-    // A job with only one of its rows is not listed; saving it writes the missing row and
-    // updates the other.
+    // A job with only one of its rows is listed, the other side empty; chosen in the
+    // picker it loads as listed, and values typed for both rows write the missing row and
+    // update the other.
     void oneRowJobCompleted_data()
     {
         QTest::addColumn<int>("storedKind");
@@ -205,7 +206,10 @@ private slots:
                                    "VALUES (%1, 5, 1, 2, 1, 50);\n")
                         .arg(storedKind));
         LinesPanel panel;
-        QCOMPARE(panel.list(), QStringList());
+        QCOMPARE(panel.listColumn(PanelOrderLines::JobKeyColumn), QStringList{"2"});
+        QCOMPARE(panel.listColumn(storedKind == 0 ? PanelOrderLines::FactLineKeyColumn
+                                                  : PanelOrderLines::PlanLineKeyColumn),
+                 QStringList{QString()});
         typeJob2(panel);
         panel.save();
         QStringList expected = {planRowOfJob2, factRowOfJob2};

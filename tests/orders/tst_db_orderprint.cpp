@@ -4,6 +4,7 @@
 #include "printfixtures.h"
 #include "printformtesting.h"
 
+#include "decimaltext.h"
 #include "workorderprint.h"
 
 #include <QStandardItemModel>
@@ -70,9 +71,10 @@ private slots:
         program.reset();
     }
 
-    // The head with the work's start and end from its two periods in work, the jobs that
-    // have a plan row in the order of their names with the totals of every fact row, the
-    // job lines grouped by job; numbers stay numbers through LibreOffice.
+    // The head with the work's start and end from its two periods in work, every fact row
+    // in the order of the jobs' names (also the job without a plan row, as «Состав» lists
+    // it) with their totals, the job lines grouped by job; numbers stay numbers through
+    // LibreOffice.
     void printedOrderReadBack()
     {
         SKIP_WITHOUT_LIBREOFFICE();
@@ -101,39 +103,43 @@ private slots:
         QCOMPARE(value("A8").toString(), QStringLiteral("Работы"));
         QCOMPARE(value("A9").toString(), JobsHeading);
 
-        QCOMPARE(value("A10").toString(), QStringLiteral("1"));
-        QCOMPARE(value("B10").toString(), QStringLiteral("Прочистка канализации"));
-        QCOMPARE(value("A11").toString(), QStringLiteral("2"));
-        QCOMPARE(value("B11").toString(), QStringLiteral("Смена смесителя"));
-        const QList<double> job = {2, 1.5, 0.75, 1.5, 850.5, 255.15, 85.05, 1701, 1200, 3241.2};
+        const QStringList names = {"Замена прокладок", "Прочистка канализации", "Смена смесителя"};
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(value(QStringLiteral("A%1").arg(10 + i)).toString(), QString::number(i + 1));
+            QCOMPARE(value(QStringLiteral("B%1").arg(10 + i)).toString(), names.at(i));
+        }
         const QStringList columns = {"C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
-        for (int i = 0; i < columns.size(); ++i)
-            QCOMPARE(number(columns.at(i) + "11"), job.at(i));
-        // The totals count the job without a plan row too.
-        QCOMPARE(value("A12").toString(), QStringLiteral("Итого:"));
+        const QList<double> jobs[] = {{1, 1, 1, 1, 100, 30, 10, 100, 50, 190},
+                                      {2, 1.5, 0.75, 1.5, 850.5, 255.15, 85.05, 1701, 1200, 3241.2}};
+        for (int i = 0; i < columns.size(); ++i) {
+            QCOMPARE(number(columns.at(i) + "10"), jobs[0].at(i));
+            QCOMPARE(number(columns.at(i) + "12"), jobs[1].at(i));
+        }
+        // The totals are the sums of the lines.
+        QCOMPARE(value("A13").toString(), QStringLiteral("Итого:"));
         const QList<double> totals = {585.15, 195.05, 2801, 1250, 4831.2};
         for (int i = 0; i < totals.size(); ++i)
-            QCOMPARE(number(columns.at(i + 5) + "12"), totals.at(i));
+            QCOMPARE(number(columns.at(i + 5) + "13"), totals.at(i));
 
-        QCOMPARE(value("A13").toString(), QStringLiteral("Материалы, механизмы, персонал"));
+        QCOMPARE(value("A14").toString(), QStringLiteral("Материалы, механизмы, персонал"));
         const QStringList materials = {"Материал: смеситель", "Персонал: иванов п. с.",
                                        "Механизм: машина илососная"};
         for (int i = 0; i < materials.size(); ++i) {
-            QCOMPARE(value(QStringLiteral("A%1").arg(15 + i)).toString(), QString::number(i + 1));
-            QCOMPARE(value(QStringLiteral("B%1").arg(15 + i)).toString(), materials.at(i));
+            QCOMPARE(value(QStringLiteral("A%1").arg(16 + i)).toString(), QString::number(i + 1));
+            QCOMPARE(value(QStringLiteral("B%1").arg(16 + i)).toString(), materials.at(i));
         }
-        QCOMPARE(value("C15").toString(), QStringLiteral("шт"));
-        QCOMPARE(number("E15"), 1.0);
-        QCOMPARE(number("F15"), 2.0);
-        QCOMPARE(number("G15"), 2.0);
-        QCOMPARE(number("H15"), 600.0);
-        QCOMPARE(number("J15"), 1200.0);
+        QCOMPARE(value("C16").toString(), QStringLiteral("шт"));
+        QCOMPARE(number("E16"), 1.0);
+        QCOMPARE(number("F16"), 2.0);
+        QCOMPARE(number("G16"), 2.0);
+        QCOMPARE(number("H16"), 600.0);
+        QCOMPARE(number("J16"), 1200.0);
         // An element type without a name leaves the name empty.
-        QCOMPARE(value("A18").toString(), QStringLiteral("4"));
-        QVERIFY(value("B18").isNull());
-        QCOMPARE(number("J18"), 150.0);
-        QCOMPARE(number("J19"), 4450.0);
-        QVERIFY(value("A21").toString().startsWith(QStringLiteral("Наряд выдал")));
+        QCOMPARE(value("A19").toString(), QStringLiteral("4"));
+        QVERIFY(value("B19").isNull());
+        QCOMPARE(number("J19"), 150.0);
+        QCOMPARE(number("J20"), 4450.0);
+        QVERIFY(value("A22").toString().startsWith(QStringLiteral("Наряд выдал")));
     }
 
     // Amounts stored with four decimals print in kopecks, and the totals are the sums of
@@ -196,8 +202,8 @@ private slots:
     }
 
     // Halves of a kopeck in lines that add up: each job's "Сумма по объему" and "Стоимость
-    // материалов" print its "Всего" (the kopeck of a tie given in turn: the first job's sum
-    // for the volume, then the cost of materials of the jobs left out of the list); the
+    // материалов" print its "Всего" (the kopeck of a tie given in turn down the list: the
+    // first job's cost of materials, then the third job's sum for the volume); the
     // materials of a job (1786.375 and 840.005 of 2626.38) print the cost of materials of
     // its line, so the two lists end on one materials total; the totals are the printed
     // lines, across and down.
@@ -236,11 +242,11 @@ private slots:
             else
                 jobs << row.mid(row.size() - 3).join(QLatin1Char('|'));
         }
-        QCOMPARE(jobs, (QStringList{"22400.03|2626.38|25026.41", "1721.68|210.38|1932.06",
+        QCOMPARE(jobs, (QStringList{"140.00|50.00|190.00", "22400.03|2626.38|25026.41", "1721.69|210.37|1932.06",
                                     "24261.72|2886.75|27148.47"}));
-        // Job 1's material, job 2's two (by their names), the material of the job left
-        // out of the jobs list, and the total.
-        QCOMPARE(materials, (QStringList{"210.38", "840.00", "1786.38", "49.99", "2886.75"}));
+        // By the jobs' keys: job 1's material, job 2's two (by their names), job 3's, and
+        // the total.
+        QCOMPARE(materials, (QStringList{"210.37", "840.00", "1786.38", "50.00", "2886.75"}));
     }
 
     // A job with two plan rows prints its fact row once, and the totals count it once.
@@ -252,8 +258,48 @@ private slots:
         QStringList names;
         for (int row = 0; row < rows.rowCount(); ++row)
             names << rows.index(row, 1).data().toString();
-        QCOMPARE(names, (QStringList{"Прочистка канализации", "Смена смесителя", QString()}));
-        QCOMPARE(rows.index(2, 11).data().toString(), QStringLiteral("4831.20"));
+        QCOMPARE(names, (QStringList{"Замена прокладок", "Прочистка канализации", "Смена смесителя", QString()}));
+        QCOMPARE(rows.index(3, 11).data().toString(), QStringLiteral("4831.20"));
+    }
+
+    // A line whose job, or a material whose element, another user deleted is printed as
+    // «Состав» lists it, and counted: each list's lines add up to its totals row.
+    void linesOfGoneRecordsArePrinted_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("jobs") << int(WorkOrderJobs)
+                              << QStringList{"Замена прокладок", "Смена смесителя", "работа с кодом 2 (нет в списке)"};
+        QTest::newRow("materials") << int(WorkOrderMaterials)
+                                   << QStringList{"Материал: смеситель", "Персонал: иванов п. с.", "нет в списке", ""};
+    }
+
+    void linesOfGoneRecordsArePrinted()
+    {
+        QFETCH(int, list);
+        QFETCH(QStringList, names);
+        TESTDB_EXEC("DELETE FROM zv_jobs WHERE job_key = 2;\n"
+                    "DELETE FROM zv_job_ticket_elements WHERE element_key = 22;\n");
+        DialogAnswerer answerer;
+        QStandardItemModel rows;
+        workOrderPrintData(&rows, QStringLiteral("5"), list);
+        QCOMPARE(answerer.titles, QStringList());
+        QStringList printed;
+        for (int row = 0; row + 1 < rows.rowCount(); ++row)
+            printed << rows.index(row, 1).data().toString();
+        QCOMPARE(printed, names);
+        const int firstAmount = 7;
+        for (int column = firstAmount; column < rows.columnCount(); ++column) {
+            QString sum = QStringLiteral("0");
+            for (int row = 0; row + 1 < rows.rowCount(); ++row) {
+                const QString amount = rows.index(row, column).data().toString();
+                if (!amount.isEmpty())
+                    sum = addNumbers(sum, amount);
+            }
+            const QString total = rows.index(rows.rowCount() - 1, column).data().toString();
+            QVERIFY2(compareNumbers(sum, QStringLiteral("="), total),
+                     qPrintable(QStringLiteral("column %1: %2, total %3").arg(column).arg(sum, total)));
+        }
     }
 
     // The plan, call reason and expenditure item each print in their block when the order
@@ -273,8 +319,8 @@ private slots:
                                                << QStringList{"Наряд № 8 от 15.03.2019"};
         QTest::newRow("order without them, no footer")
             << "without optional" << "5"
-            << QStringList{"Наряд № 7 от 12.03.2019", "Работы", "1", "2", "Итого работы", "1", "2", "3", "4",
-                           "Итого материалы"};
+            << QStringList{"Наряд № 7 от 12.03.2019", "Работы", "1", "2", "3", "Итого работы", "1", "2", "3",
+                           "4", "Итого материалы"};
     }
 
     void optionalBlocks()
@@ -298,7 +344,7 @@ private slots:
         } else if (order == QLatin1String("5")) {
             QCOMPARE(table.at(0), (QStringList{"Наряд № 7 от 12.03.2019", "ул. Ленина д. 12, кв. 5",
                                                "12.03.2019 09:40", "14.03.2019 17:20"}));
-            QCOMPARE(table.at(4).value(1).toDouble(), 4831.2);
+            QCOMPARE(table.at(5).value(1).toDouble(), 4831.2);
         }
     }
 

@@ -199,9 +199,11 @@ private slots:
                               "",
                               "Постоянные затраты",
                               constTitles,
-                              // The line of a missing item is not listed but is counted.
+                              // The line of a missing item is listed as its tab lists it, and
+                              // counted.
                               "1|Вывоз мусора|0.1|3000|6",
                               "2|Уборка лестничных клеток|Плановые работы|0.7506|12000.5|12",
+                              "3|нет в списке|0.01|100|1",
                               "Итого:|0.8606|15100.5",
                               "",
                               "Затраты по дефектам",
@@ -228,6 +230,71 @@ private slots:
                               "1|Ремонт рулонной кровли|1|120|5000", "Итого:|5000"}));
         // Printed again: the same file, written anew.
         QCOMPARE(printWorkPlan(QStringLiteral("1"), true), file);
+    }
+
+    // Lines whose expenditure item, call reason, defect, element or job another user
+    // deleted are printed as the plan's tabs list them («нет в списке» in the place of what
+    // is gone), and each section's lines add up to its total.
+    void linesOfGoneRecordsArePrinted()
+    {
+        TESTDB_EXEC(printRows());
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_call_reasons WHERE reason_key = 1;\n"
+                                   "DELETE FROM Expenditures WHERE Expenditure_Code = 2;\n"
+                                   "DELETE FROM zv_defects WHERE defect_key = 1;\n"
+                                   "DELETE FROM zv_constructions WHERE construction_key = 2;\n"
+                                   "DELETE FROM zv_jobs WHERE job_key = 2;\n"
+                                   "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key, "
+                                   "expenditure_code, percent, tariff_sum, total_sum, calc_monthes) "
+                                   "VALUES (1, 1, 77, 5, 0.0200, 20.00, 12);\n"));
+        const auto lines = [](const QString &kind, int firstAmount, int lastAmount) {
+            QStandardItemModel model;
+            if (kind.startsWith(QLatin1String("Job ")))
+                workPlanJobsData(&model, QStringLiteral("1"), kind.mid(4));
+            else
+                workPlanExpData(&model, QStringLiteral("1"), kind);
+            QStringList rows;
+            QStringList sums;
+            for (int column = firstAmount; column <= lastAmount; ++column)
+                sums << QString();
+            for (int row = 0; row < model.rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 1; column < model.columnCount(); ++column)
+                    cells << model.index(row, column).data().toString();
+                rows << cells.join(QLatin1Char('|'));
+                for (int column = firstAmount; row + 1 < model.rowCount() && column <= lastAmount; ++column) {
+                    const int at = column - firstAmount;
+                    const QString amount = model.index(row, column).data().toString();
+                    sums[at] = sums.at(at).isEmpty() ? amount : addNumbers(sums.at(at), amount);
+                }
+            }
+            // The lines add up to the total row, column by column.
+            for (int column = firstAmount; column <= lastAmount; ++column) {
+                const QString total = model.index(model.rowCount() - 1, column).data().toString();
+                if (!compareNumbers(sums.value(column - firstAmount), QStringLiteral("="), total))
+                    rows << QStringLiteral("column %1 adds up to %2, not %3")
+                                .arg(column)
+                                .arg(sums.value(column - firstAmount), total);
+            }
+            return rows;
+        };
+        const QStringList constLines = lines(QStringLiteral("CONST"), 3, 4);
+        QCOMPARE(constLines.size(), 4);
+        QCOMPARE(constLines.value(0).section('|', 0, 1), QStringLiteral("Уборка лестничных клеток|нет в списке"));
+        QCOMPARE(constLines.value(1).section('|', 0, 1), QStringLiteral("нет в списке|"));
+        QCOMPARE(constLines.value(2).section('|', 0, 1), QStringLiteral("нет в списке|"));
+        const QStringList defectLines = lines(QStringLiteral("DEFECT"), 3, 4);
+        QCOMPARE(defectLines.size(), 4);
+        QCOMPARE(defectLines.value(0).section('|', 0, 1), QStringLiteral("Кровля, рулонная наплавляемая: нет в списке|"
+                                                                         "Над 2-м подъездом"));
+        QCOMPARE(defectLines.value(1).section('|', 0, 0), QStringLiteral("нет в списке - Кирпич - Выбоины"));
+        QCOMPARE(defectLines.value(2).section('|', 0, 0), QStringLiteral("нет в списке - Кирпич - Трещины"));
+        const QStringList manageLines = lines(QStringLiteral("MANAGE"), 3, 4);
+        QCOMPARE(manageLines.size(), 2);
+        QCOMPARE(manageLines.value(0).section('|', 0, 0), QStringLiteral("нет в списке"));
+        const QStringList jobs = lines(QStringLiteral("Job Const"), 8, 12);
+        QCOMPARE(jobs.size(), 3);
+        QCOMPARE(jobs.value(0).section('|', 0, 0), QStringLiteral("нет в списке"));
+        QCOMPARE(jobs.value(1).section('|', 0, 0), QStringLiteral("нет в списке"));
     }
 
     // A job sheet prints the charges, machines and materials as the job's sum is made of
@@ -409,6 +476,23 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(60000));
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("2 от 05.12.2026")));
+    }
+
+    // No plan shown (a new plan being typed): told before the print dialog, nothing asked
+    // or written.
+    void printButtonWithoutPlan()
+    {
+        QDir(program.filePath(QStringLiteral("Reports"))).removeRecursively();
+        PanelWorkPlan head(nullptr, QString(), true, QString());
+        head.show();
+        head.operateClearing(true);
+        PrintDialogDriver driver({}, true);
+        DialogAnswerer answerer;
+        QTest::mouseClick(head.pbPrint, Qt::LeftButton);
+        QTRY_COMPARE(answerer.texts, QStringList{"Не выбран план работ"});
+        QCOMPARE(driver.title, QString());
+        QCOMPARE(QDir(program.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("Plan_*")}, QDir::Files),
+                 QStringList());
     }
 
     void missingTemplate()

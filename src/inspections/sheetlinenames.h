@@ -1,0 +1,20 @@
+#pragma once
+// How the lines of an inspection sheet, and the passport rows of its house that have no
+// line in it, name their element and material: what another user deleted since (the
+// passport row, its element or material) marked as a drop-down marks a code it does not
+// hold, so that the sheet's tab «Состав» and its print name such a line alike and neither
+// leaves it out.
+#include <QString>
+
+namespace SheetLineNames {
+
+// SQL texts over a sheet line ISL joined to its passport row ZC, that row's element C and
+// material M (LEFT JOINs): the element and the material of the line.
+QString lineElement();
+QString lineMaterial();
+
+// The same of a passport row ZC that has no line, joined to C and M.
+QString rowElement();
+QString rowMaterial();
+
+} // namespace SheetLineNames
