@@ -309,16 +309,22 @@ QString actsGroupSheetPart(const QString &groupName, const QString &groupKey, QS
     return unique;
 }
 
+bool actsPeriodsFit(const QString &periodFrom, const QString &periodTo)
+{
+    if (isFullPeriod(periodFrom) && isFullPeriod(periodTo))
+        return true;
+    QMessageBox::warning(nullptr, tr("Предупреждение"),
+                         tr("Укажите год и месяц начального и конечного периодов. Отчет не сформирован."),
+                         QMessageBox::Ok);
+    return false;
+}
+
 QString printActsReport(const QString &periodFrom, const QString &periodTo, const QString &houseCode,
                         const QString &reasonKey, const QString &expenditureCode, const QString &jobKey,
                         bool collapseReasons, bool colour, bool estimates, bool pageBreaks)
 {
-    if (!isFullPeriod(periodFrom) || !isFullPeriod(periodTo)) {
-        QMessageBox::warning(nullptr, tr("Предупреждение"),
-                             tr("Укажите год и месяц начального и конечного периодов. Отчет не сформирован."),
-                             QMessageBox::Ok);
+    if (!actsPeriodsFit(periodFrom, periodTo))
         return QString();
-    }
     const QString templateName = estimates ? QStringLiteral("ActsEstimates.xml")
                                  : colour  ? QStringLiteral("ActsReport_color.xml")
                                            : QStringLiteral("ActsReport.xml");

@@ -16,6 +16,10 @@
 
 class XmlReport;
 
+// Whether both periods ("yyyymm") name a year and a month, as the acts need; else the
+// warning "Укажите год и месяц …" is shown and false.
+bool actsPeriodsFit(const QString &periodFrom, const QString &periodTo);
+
 // Builds and saves the act (estimates false; the colour template with colour) or the
 // acts-and-estimates workbook (estimates true: the act and the estimate of every line,
 // then those of each group of call reasons and of the reasons in no group, each on sheets

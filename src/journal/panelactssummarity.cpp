@@ -276,6 +276,9 @@ QString PanelActsSummarity::printActs(bool estimates, bool pageBreaks)
 
 void PanelActsSummarity::pbPrint_clicked()
 {
+    // The act needs a month at each end of its period: said before the print dialog.
+    if (!actsPeriodsFit(pnlStartPeriod->periodText(), pnlEndPeriod->periodText()))
+        return;
     PrintOptions options;
     if (getPrintOptions(this, tr("Акты выполненных работ"), ShowCopies | ShowOptions, QStringList(), QStringList(), 0,
                         &options)

@@ -415,6 +415,25 @@ private slots:
         QCOMPARE(parts.value(2).isEmpty(), withoutBreaks);
     }
 
+    // A summary of whole years (no month) is listed, but its act needs the months: said
+    // before the print dialog, nothing written.
+    void printOfWholeYearsAsksForMonths()
+    {
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        p.pnlStartPeriod->setPeriod(QStringLiteral("2013"), QString());
+        p.pnlEndPeriod->setPeriod(QStringLiteral("2013"), QString());
+        s.load();
+        QVERIFY(p.pbPrint->isEnabled());
+        PrintDialogDriver driver(ActionNone);
+        DialogAnswerer answerer;
+        QTest::mouseClick(p.pbPrint, Qt::LeftButton);
+        QTRY_COMPARE(answerer.texts,
+                     QStringList{"Укажите год и месяц начального и конечного периодов. Отчет не сформирован."});
+        QCOMPARE(driver.title, QString());
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList(QDir::Files), QStringList());
+    }
+
     // A cancelled dialog prints nothing.
     void printCancelled()
     {
