@@ -395,6 +395,12 @@ void PanelSelf::afterInit()
 {
     QReferencePanel::afterInit();
     // The book works without the address register too; the user is told so once.
-    if (!FiasAddressRecord::registerAvailable())
-        QMessageBox::warning(window(), tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
+    // The box is the window's own, made on the heap: a window closed while it is shown takes
+    // it along, and its exec returns without touching it again.
+    if (!FiasAddressRecord::registerAvailable()) {
+        auto *box = new QMessageBox(QMessageBox::Warning, tr("Внимание!"),
+                                    FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok, window());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->exec();
+    }
 }

@@ -165,6 +165,8 @@ private:
     QString shownCode;
     QString shownDeletedText;
     QString shownOutOfListText;
+    // The record noted was known by the form alone (the list, not read, held no row of it).
+    bool shownOnlyByForm = false;
     bool shownGone = false;
     bool shownIsRecord = false;  // the panel loads a record of the chosen row (selectQuery)
 

@@ -30,6 +30,7 @@ void QReferencePanel::noteShownRecord()
     shownDeletedText = shownCode.isEmpty() ? QString() : shownRecordFateText(true);
     shownOutOfListText = shownCode.isEmpty() ? QString() : shownRecordFateText(false);
     shownGone = false;
+    shownOnlyByForm = !shownCode.isEmpty() && shownCode != cmbList->currentCode();
     const QString statement = shownCode.isEmpty() ? QString() : selectQuery();
     shownIsRecord = !statement.isEmpty();
     // A record the list, not read, holds no row of: nothing names it to read it by, and
@@ -69,6 +70,11 @@ QString QReferencePanel::showStoredAnew()
         return QString();
     reselectWithoutLoading(shownCode);
     const bool listed = cmbList->currentCode() == shownCode;
+    // Known only by the form while the list was not read: a list read now that lacks it says
+    // nothing of its fate (the form may well show a new record since), so nothing is told;
+    // a save of it still meets the stored row's check.
+    if (!listed && shownOnlyByForm)
+        return QString();
     if (!shownIsRecord) {
         // A list to look at, no record of a form: the row stays chosen while it is listed.
         if (!listed)

@@ -326,7 +326,7 @@ private slots:
         QVERIFY2(server.resume(&error), qPrintable(error));
         readAnew(orders);
         QCOMPARE(shownRows(orders), shown);
-        QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList());
+        QVERIFY2((takeErrorDialogWarnings() + answerer.texts).isEmpty(), qPrintable((takeErrorDialogWarnings() + answerer.texts).join(QLatin1Char('|'))));
     }
 
     // A price index saved with the server down is told once, in words, without the
