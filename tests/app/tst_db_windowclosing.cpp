@@ -332,10 +332,17 @@ private slots:
         QCOMPARE(works->edVolume->dbText().toDouble(), 5.0);
         QCOMPARE(works->edSumPlan->dbText(), QStringLiteral("12000.00"));
 
-        // Esc clears the form: what it proposes again is no input.
-        works->edVolume->setFocus();
-        QTest::keyClick(works->edVolume, Qt::Key_Escape);
-        QApplication::processEvents();
+        // Esc over the figures typed asks first too; "Да" clears the form: what it proposes
+        // again is no input.
+        const AskedQuestion esc = answerQuestion(
+            [&] {
+                works->edVolume->setFocus();
+                QTest::keyClick(works->edVolume, Qt::Key_Escape);
+                QApplication::processEvents();
+            },
+            true);
+        QVERIFY2(esc.text.contains(notSaved), qPrintable(esc.text));
+        QVERIFY(esc.noPreselected);
         QCOMPARE(works->edVolume->text(), QString());
         DialogAnswerer answerer({QMessageBox::No});
         closeTab(QStringLiteral("6"));
