@@ -472,8 +472,8 @@ void QReferencePanel::operateDeletion()
     }
     if (!cmbList->currentCode().isEmpty())
         QAbstractBasePanel::operateDeletion();
-    else if (!formReadWhole())
-        return;  // a record shown that the list, not read, does not hold: told
+    else if (!formUnread() && !formRefusal().isEmpty())
+        formReadWhole();  // a record shown that the list, not read, does not hold: told, kept
 }
 
 UsedRecord QReferencePanel::usedRecord()
