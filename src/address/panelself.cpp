@@ -394,7 +394,8 @@ bool PanelSelf::afterDelete()
 void PanelSelf::afterInit()
 {
     QReferencePanel::afterInit();
-    // The book works without the address register too; the user is told so once.
+    // The book works without the address register too; the user is told so once. The window
+    // may be closed, and deleted, while this message waits: the message is no child of it.
     if (!FiasAddressRecord::registerAvailable())
-        QMessageBox::warning(window(), tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
+        QMessageBox::warning(nullptr, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
 }
