@@ -88,7 +88,9 @@ void QAbstractBasePanel::afterInit()
 
 void QAbstractBasePanel::operateSaving()
 {
-    if (!formReadWhole())
+    // A form emptied for a record not read whole is refused at once; a record its list could
+    // not read (formRefusal) after the form's own checks, which may tell it in their words.
+    if (unreadRecord && !formReadWhole())
         return;
     pbOk->setEnabled(false);
     if (fineFields() && saveRecord()) {

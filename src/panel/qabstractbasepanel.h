@@ -31,8 +31,9 @@
 // deleted in the place of the one the form shows: loadRecord() leaves the form as it was and
 // tells how the read went (lastReadOutcome), so that the panel's list goes back to the record
 // shown; and a save's UPDATE of a row other than the one loaded is refused, not run
-// unguarded. Showing another record (mayShowAnother) and closing a window
-// (windowInputMayGo) ask first, as Alt+R does, wherever typed input would be lost.
+// unguarded. Showing another record (mayShowAnother), closing a window (windowInputMayGo)
+// and Esc, which clears the form (clearAtUsersCommand, windowClearingMayGo), ask first, as
+// Alt+R does, wherever typed input would be lost; nothing typed asks nothing.
 #include "forminputs.h"
 #include "loadedrow.h"
 #include "qbasepanel.h"
@@ -216,7 +217,8 @@ protected:
     // Whether the form was emptied for a record that could not be read whole.
     bool formUnread() const { return unreadRecord; }
     // Why the form may not be saved or deleted as it stands, though it shows the record it
-    // read (its list could not be read, so that nothing names the record): empty here.
+    // read (its list could not be read, so that nothing names the record): empty here. A save
+    // asks it after the form's own checks (fineFields), which may tell the same in their words.
     virtual QString formRefusal();
     // The form may be saved or deleted: false, the user told why, while it was emptied for a
     // record not read whole (partNotRead) or formRefusal() holds a text.

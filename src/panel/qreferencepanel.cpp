@@ -165,6 +165,7 @@ void QReferencePanel::populateList()
     disconnectTableClicks();
     disconnectListSelection();
     const int keptRow = tblReference->currentIndex().row();
+    const QString before = cmbList->currentCode();
 
     if (cmbList->model() == tblReference->model()) {
         // The combo does not see the model while the table rebuilds it. Taking a model
@@ -179,7 +180,10 @@ void QReferencePanel::populateList()
     } else {
         tblReference->populate(listQuery());
     }
-    listReadFailed = tblReference->readFailed();
+    // Not read while the list held the record the form shows (or while it still lacked it
+    // from a read that failed before): the form keeps that record, named by formCode.
+    listReadFailed = tblReference->readFailed() && !formCode.isEmpty()
+                     && (before == formCode || (listReadFailed && before.isEmpty()));
 
     connectTableClicks();
     connectListSelection();
@@ -468,8 +472,8 @@ void QReferencePanel::operateDeletion()
     }
     if (!cmbList->currentCode().isEmpty())
         QAbstractBasePanel::operateDeletion();
-    else if (!formReadWhole())
-        return;  // a record shown that the list, not read, does not hold: told
+    else if (!formUnread() && !formRefusal().isEmpty())
+        formReadWhole();  // a record shown that the list, not read, does not hold: told, kept
 }
 
 UsedRecord QReferencePanel::usedRecord()

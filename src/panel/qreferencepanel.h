@@ -82,7 +82,8 @@ public:
     // and the record it is (formRecordCode): Ok and Alt+D are refused until the list is read
     // again (formRefusal), never taking the form for a new record.
     void refillKeepingShownRecord();
-    // Whether the last fill of the list could not read it.
+    // Whether the last fill of the list could not read it while the list held the record the
+    // form shows (which the form then keeps).
     bool listUnread() const { return listReadFailed; }
 
 signals:
@@ -155,7 +156,7 @@ protected:
 
 private:
     QString formCode;
-    bool listReadFailed = false;  // the last fill of the list could not read it
+    bool listReadFailed = false;  // the last fill could not read the list, which held formCode
     // The code of the record the form shows: the list's current one, or, while the list could
     // not be read, the one the form was loaded with.
     QString shownFormCode();

@@ -64,8 +64,8 @@ QString QReferencePanel::showStoredAnew()
     refillKeepingShownRecord();
     if (shownCode.isEmpty())
         return QString();
-    // The list could not be read (told as such): nothing is known to have become of the
-    // record, which the form keeps showing, as the record it is.
+    // The list could not be read (told as such) while it held the record shown: nothing is
+    // known to have become of the record, which the form keeps showing, as the record it is.
     if (listReadFailed && !shownGone)
         return QString();
     reselectWithoutLoading(shownCode);

@@ -556,7 +556,7 @@ bool PanelWorkPlanLines::saveJob()
     // A stored job whose record another user deleted from the jobs directory (the list marks
     // it) is priced by nothing the form can show: its figures are not saved; it is deleted
     // and a job chosen anew.
-    if (needUpdate() && loadedJobKey.isEmpty()) {
+    if (needUpdate() && (loadedJobKey.isEmpty() || pnlJob->cmbName[0]->showsUnlistedCode())) {
         QMessageBox::warning(this, tr("Внимание!"),
                              tr("Работа не сохранена: её нет в справочнике работ (её удалил другой пользователь). "
                                 "Удалите строку (Alt+D) и выберите работу заново."),

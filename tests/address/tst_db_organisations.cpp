@@ -183,7 +183,8 @@ private slots:
     }
 
     // Esc that closes an open list closes only the list: the organisation shown, its
-    // address, its mark and a typed change stay; Esc on the form afterwards clears them.
+    // address, its mark and a typed change stay; Esc on the form afterwards asks for the
+    // change typed and, answered "Да", clears them.
     void escOnAnOpenListKeepsTheForm_data()
     {
         QTest::addColumn<QString>("combo");
@@ -212,7 +213,12 @@ private slots:
         QCOMPARE(book.shownMark(), QStringLiteral("0"));
         QCOMPARE(list->currentText(), chosen);
 
-        PopupKeys::press(Qt::Key_Escape);
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            PopupKeys::press(Qt::Key_Escape);
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
         QVERIFY(book.isOpen());
         QCOMPARE(book.currentKey(), QString());
         QCOMPARE(book.self->adrAddress->edAddress->text(), QString());

@@ -166,8 +166,13 @@ private slots:
         QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. -> 1 244,50 руб. "));
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1244.5"));
 
-        // Esc leaves the line: the plain list totals again, and the job stays.
-        panel.press(Qt::Key_Escape);
+        // Esc over the consumption typed asks first; "Да" leaves the line: the plain list
+        // totals again, and the job stays.
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts, QStringList{QAbstractBasePanel::clearingQuestion()});
+        }
         QCOMPARE(panel.code("cmbElementKey"), QString());
         QCOMPARE(totals.last().at(0).toString(), QStringLiteral("1234.5"));
         QCOMPARE(panel.jobLines->lblSumPlanTotal->text().replace(QChar(0x00A0), QLatin1Char(' ')), QStringLiteral("1 234,50 руб. "));

@@ -961,7 +961,8 @@ private slots:
         QCOMPARE(panel->cmbWorker->cmbComboBox->currentCode(), code);
     }
 
-    // Esc in the window clears it and loads the current status again.
+    // Esc in the window clears it and loads the current status again; over a time typed it
+    // asks first, "Нет" keeping the time and the line, "Да" going on.
     void escapeReloads()
     {
         TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00")
@@ -969,7 +970,19 @@ private slots:
         StatusWindow window;
         QVERIFY(window.clickKey("1"));
         window.type("edCurrentTime", "1111");
-        window.press(Qt::Key_Escape);
+        const QString typed = window.text("edCurrentTime");
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            window.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts, QStringList{QAbstractBasePanel::clearingQuestion()});
+        }
+        QCOMPARE(window.currentKey(), QStringLiteral("1"));
+        QCOMPARE(window.text("edCurrentTime"), typed);
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            window.press(Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
         QCOMPARE(window.currentKey(), QStringLiteral("2"));
         QCOMPARE(window.text("edCurrentTime"), QStringLiteral("10:00"));
         QCOMPARE(storedLines().first(), QStringLiteral("30022|2019-03-01|09:00|||||"));

@@ -684,10 +684,17 @@ private slots:
             QCOMPARE(panel->edMaterials->dbText(), QString());
             QCOMPARE(storedResources(), resources);
 
-            // Esc in the row takes back what was typed: the row shows as stored.
+            // Esc in the row, answered "Да" to its question, takes back what was typed: the
+            // row shows as stored.
             panel->cmbKoefInsurance->cmbComboBox->select(QString());
             panel->edVolume->setFocus();
-            QTest::keyClick(panel->edVolume, Qt::Key_Escape);
+            {
+                DialogAnswerer asked({QMessageBox::Yes});
+                QTest::keyClick(panel->edVolume, Qt::Key_Escape);
+                QCOMPARE(asked.texts, QStringList{QAbstractBasePanel::clearingQuestion()});
+            }
+            // The question's box gave the window's activation back.
+            QApplication::setActiveWindow(jobs.window);
             QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
             QCOMPARE(panel->edVolume->dbText(), QStringLiteral("1.2000"));
             QCOMPARE(panel->edMachines->dbText(), QStringLiteral("1098.0000"));
