@@ -139,7 +139,7 @@ bool trimNumbers(QSqlDatabase &db, const NumberedKind &kind, QStringList *notes,
         while (query.next()) {
             // The day: a date stored with a time is of the same day as the date alone.
             const Row row{variantText(query.value(0)), variantText(query.value(1)).left(10),
-                          variantText(query.value(3)), query.value(2).toString()};
+                          variantText(query.value(3)), variantText(query.value(2))};
             if (row.number == row.number.trimmed())
                 taken.insert(row.date + QLatin1Char('\n') + row.number, true);
             else
