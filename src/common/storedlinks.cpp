@@ -1,7 +1,5 @@
 #include "storedlinks.h"
 
-#include <QCoreApplication>
-
 #define WORD(text) QT_TRANSLATE_NOOP("RecordReferences", text)
 #define TEXT(text) QT_TRANSLATE_NOOP("StoredLinks", text)
 
@@ -218,12 +216,6 @@ QList<const StoredLink *> usesOf(const ReferencedBook &book)
             uses << link;
     }
     return uses;
-}
-
-QString shownName(const QString &name, const QString &storedKey, const QString &joinedKey)
-{
-    return QStringLiteral("CASE WHEN %2 IS NOT NULL AND %3 IS NULL THEN '%4' ELSE %1 END")
-        .arg(name, storedKey, joinedKey, QCoreApplication::translate("StoredLinks", "нет в списке"));
 }
 
 } // namespace StoredLinks

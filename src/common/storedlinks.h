@@ -164,10 +164,4 @@ const QList<const StoredLink *> &all();
 // them by), owners aside.
 QList<const StoredLink *> usesOf(const ReferencedBook &book);
 
-// SQL text of the name a list shows for a key that a row holds (`storedKey`) of a record
-// joined to it (LEFT JOIN, its key `joinedKey`, its name `name`): the name, or "нет в
-// списке" where the row names a record that is not there, as a drop-down marks a code it
-// does not hold; null where the row names none.
-QString shownName(const QString &name, const QString &storedKey, const QString &joinedKey);
-
 } // namespace StoredLinks

@@ -19,6 +19,7 @@
 #include "shownnumbers.h"
 #include "sqltextbuilders.h"
 #include "transactionlock.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -137,7 +138,7 @@ QString PanelMaterialDated::listQuery()
                                                                             + QLatin1Char('%')));
     // A row naming a material that is not there (an earlier release deleted it) is listed,
     // marked, so that it can be given another material or deleted.
-    const QString material = StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("ZEP.element_key"),
+    const QString material = UnlistedReference::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("ZEP.element_key"),
                                                     QStringLiteral("JTE.element_key"));
     return QStringLiteral("SELECT %3 || ' ' || %8, %4, %8, stuff_number, %5, "
                           "%6, IL.internal_list_name FROM %1%7 ZEP "

@@ -13,6 +13,7 @@
 #include "refbookform.h"
 #include "rowlocks.h"
 #include "storedlinks.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -67,7 +68,7 @@ QString PanelZvBrigadeLines::listQuery()
                           "LEFT JOIN %2zv_Job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                           "JOIN %2zv_Brigades B ON JL.Brigade_key = B.Brigade_key WHERE JL.Brigade_key = %1 ORDER BY 1, 4")
         .arg(sqlValue(brigadeKey), tablePrefix,
-             StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+             UnlistedReference::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
                                     QStringLiteral("JTE.element_key")));
 }
 

@@ -16,7 +16,7 @@
 #include "refbookform.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
-#include "storedlinks.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -172,9 +172,9 @@ QString PanelZvJobLines::listQuery()
                           "LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.element_type "
                           "LEFT JOIN %2zv_measures ZVM ON ZVM.measure_key = JL.norm_by WHERE job_key = %1 ORDER BY 1, 4")
         .arg(sqlValue(jobKey), tablePrefix, sqlNumberCommaText(QStringLiteral("norm")),
-             StoredLinks::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
+             UnlistedReference::shownName(QStringLiteral("JTE.element_name"), QStringLiteral("JL.element_key"),
                                     QStringLiteral("JTE.element_key")),
-             StoredLinks::shownName(QStringLiteral("ZVM.measure_Name"), QStringLiteral("JL.norm_by"),
+             UnlistedReference::shownName(QStringLiteral("ZVM.measure_Name"), QStringLiteral("JL.norm_by"),
                                     QStringLiteral("ZVM.measure_key")));
 }
 

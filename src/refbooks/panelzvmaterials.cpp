@@ -13,6 +13,7 @@
 #include "refbooklist.h"
 #include "rowreferences.h"
 #include "storedlinks.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -79,7 +80,7 @@ QString PanelZvMaterials::listQuery()
                           "LEFT JOIN %2zv_constructions C ON C.construction_Key = M.construction_Key %1 "
                           "ORDER BY 1, 3")
         .arg(filter, tablePrefix,
-             StoredLinks::shownName(QStringLiteral("C.construction_Name"), QStringLiteral("M.construction_Key"),
+             UnlistedReference::shownName(QStringLiteral("C.construction_Name"), QStringLiteral("M.construction_Key"),
                                     QStringLiteral("C.construction_Key")));
 }
 
