@@ -12,6 +12,7 @@
 #include "plantariffs.h"
 #include "shownnumbers.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -132,14 +133,17 @@ void PanelCalculTariffs::readHead()
 {
     QSqlQuery query(mainDatabase);
     const QString statement =
-        QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, H.house_name, F.firm_name, "
+        QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, %5, F.firm_name, "
                        "case when WP.sheet_key IS NULL then '' else '№' || ZVIS.sheet_number || ' от ' || %3 end, "
-                       "WP.house_code FROM %4zv_work_plans WP JOIN %4houses H ON H.house_code = WP.house_code "
+                       "WP.house_code FROM %4zv_work_plans WP LEFT JOIN %4houses H ON H.house_code = WP.house_code "
                        "LEFT JOIN %4firms F ON F.firm_code = WP.firm_code "
                        "LEFT JOIN %4zv_inspection_sheets ZVIS ON ZVIS.sheet_key = WP.sheet_key "
                        "WHERE WP.plan_key = %1")
             .arg(sqlValue(PlanKey), sqlDateText(QStringLiteral("WP.plan_date")),
-                 sqlDateText(QStringLiteral("ZVIS.sheet_date")), tablePrefix);
+                 sqlDateText(QStringLiteral("ZVIS.sheet_date")), tablePrefix,
+                 // A plan whose house is gone is read all the same, its house marked.
+                 UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("WP.house_code"),
+                                              QStringLiteral("H.house_code")));
     houseArea.clear();
     if (query.exec(statement) && query.next()) {
         // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.

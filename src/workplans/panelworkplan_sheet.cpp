@@ -17,6 +17,7 @@
 #include "rowlocks.h"
 #include "sheetplans.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,13 +124,16 @@ QString PanelWorkPlan::sheetListQuery(const QStringList &kept) const
     }
     const QString keptCondition =
         keptKeys.isEmpty() ? QString() : QStringLiteral(" OR ZVIS.sheet_key IN (%1)").arg(keptKeys.join(QLatin1String(", ")));
-    return QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
-                          "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code "
+    // The sheet of a plan whose house is gone is offered all the same, its house marked.
+    return QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| %8, ZVIS.sheet_key "
+                          "FROM %1zv_inspection_sheets ZVIS LEFT JOIN %1houses H ON H.house_code = ZVIS.house_code "
                           "WHERE (ZVIS.house_code = %3 AND NOT EXISTS (SELECT 1 FROM %1zv_work_plans WP "
                           "WHERE WP.sheet_key = ZVIS.sheet_key%4))%5 ORDER BY %7, %6, ZVIS.sheet_number")
         .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date")), sqlValue(cmbHouse->currentCode()), otherPlan,
              keptCondition, sqlDocumentNumberSortKey(QStringLiteral("ZVIS.sheet_number")),
-             sqlDateSortKey(QStringLiteral("ZVIS.sheet_date")));
+             sqlDateSortKey(QStringLiteral("ZVIS.sheet_date")),
+             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"),
+                                          QStringLiteral("H.house_code")));
 }
 
 void PanelWorkPlan::refillSheets(const QString &extra)

@@ -25,14 +25,17 @@ namespace {
 
 QString headStatement(const QString &planKey)
 {
+    // A plan whose house is gone is printed, its house marked as the plans' list marks it.
     return QStringLiteral("SELECT ZvWP.plan_number || ' от ' || %2, cast(ZvWP.plan_date as text) || '_'|| "
-                          "ZvWP.plan_number, H.house_name, ZvWP.comment, F.firm_name, ZvWP.tariff_sum, "
+                          "ZvWP.plan_number, %5, ZvWP.comment, F.firm_name, ZvWP.tariff_sum, "
                           "ZvIS.sheet_number || ' от ' || %3 FROM %4zv_work_plans ZvWP LEFT JOIN %4houses H ON "
                           "H.house_code = ZvWP.house_code LEFT JOIN %4firms F ON F.firm_code = ZvWP.firm_code "
                           "LEFT JOIN %4zv_inspection_sheets ZvIS ON ZvIS.sheet_key = ZvWP.sheet_key "
                           "WHERE ZvWP.plan_key = %1")
         .arg(sqlValue(planKey), sqlDateText(QStringLiteral("ZvWP.plan_date")),
-             sqlDateText(QStringLiteral("ZvIS.sheet_date")), tablePrefix);
+             sqlDateText(QStringLiteral("ZvIS.sheet_date")), tablePrefix,
+             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZvWP.house_code"),
+                                          QStringLiteral("H.house_code")));
 }
 
 // Every stored line of a kind is printed and counted, as its tab lists it: one whose

@@ -337,6 +337,20 @@ private slots:
                               "Составил: ______________________"}));
     }
 
+    // A plan whose house is gone (an earlier release or another tool deleted it) is printed,
+    // its house marked as the plans' list marks it.
+    void planOfAGoneHouse()
+    {
+        SKIP_WITHOUT_LIBREOFFICE();
+        TESTDB_EXEC(QStringLiteral("DELETE FROM houses WHERE house_code = 2;\n"));
+        MessageBoxAnswerer answerer;
+        const QString file = printWorkPlan(QStringLiteral("2"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        PrintedReport report;
+        QVERIFY2(report.read(file), qPrintable(report.error));
+        QCOMPARE(report.rows(QStringLiteral("WP")).mid(1, 2), (QStringList{"№|2 от 05.12.2026", "Дом:|нет в списке"}));
+    }
+
     // No plan chosen, a plan another user deleted, a plan whose head or one of whose lists
     // cannot be read (the table away a moment): told, and no file written (it was a blank
     // «План работ», Reports/Plan_.xml).
