@@ -1,7 +1,8 @@
 // A plan whose house is gone (an earlier release deleted it, or another user or tool did:
 // houses have no foreign keys) is listed all the same, its house marked «нет в списке»; it
 // is shown with the house's code kept, saved with it as it is, mended by another house and
-// deleted with its lines. The tariff summary names its house so as well.
+// deleted with its lines; a new plan of a sheet of such a house is refused. The tariff
+// summary names its house so as well.
 #include "dialoganswerer.h"
 #include "peerstatements.h"
 #include "workplanfixtures.h"
@@ -219,6 +220,28 @@ private slots:
         QCOMPARE(single(QStringLiteral("SELECT count(*) FROM ZV_Work_Plans_Lines")), QStringLiteral("0"));
         QCOMPARE(single(QStringLiteral("SELECT count(*) FROM ZV_Work_Plans_Job_Lines")), QStringLiteral("0"));
         QCOMPARE(head->cmbList->count(), 1);
+    }
+
+    // A new plan prepared from a sheet whose house is gone shows the house marked; its "Ok"
+    // is refused, naming the house (a new record names no gone house), and writes nothing.
+    void newPlanOfASheetOfAGoneHouseIsRefused()
+    {
+        QVERIFY(otherUserRuns(QStringLiteral("DELETE FROM houses WHERE house_code = 3")));
+        head.reset(new PanelWorkPlan(nullptr, QString(), true, QStringLiteral("12")));
+        head->show();
+        QApplication::setActiveWindow(head.get());
+        head->operateClearing(true);
+        QVERIFY(head->PlanKey.isEmpty());
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("3"));
+        QVERIFY(head->cmbHouse->showsUnlistedCode());
+        QCOMPARE(head->cmbSheet->currentText(), QStringLiteral("07.12.2026, №6 / нет в списке"));
+        head->cmbFirm->select(QStringLiteral("1"));
+        const QStringList stored = storedPlans();
+        MessageBoxAnswerer answerer;
+        head->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил дом с кодом 3. Обновите "
+                                             "список и выберите другое значение."});
+        QCOMPARE(storedPlans(), stored);
     }
 
     // The tariff summary of such a plan reads its head: the house marked, the rest as
