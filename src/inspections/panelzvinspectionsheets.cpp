@@ -665,8 +665,9 @@ void PanelZvInspectionSheets::StartComboBox()
 
 void PanelZvInspectionSheets::NeedInfoFromReferences()
 {
+    // A house that is gone (a sheet of it shown) has no passport to fill: nothing to point out.
     const QString house = cmbHouse->currentCode();
-    if (house.isEmpty())
+    if (house.isEmpty() || cmbHouse->showsUnlistedCode())
         return;
     QSqlQuery query(mainDatabase);
     if (query.exec(QStringLiteral("SELECT house_construction_key, construction_key, material_key "

@@ -96,6 +96,18 @@ private slots:
         QCOMPARE(panel.cell(row, PanelZvInspectionSheetLines::WearColumn), QStringLiteral("15"));
     }
 
+    // The sheet of a gone house without passport rows left: chosen, no hint to fill the
+    // passport of a house that is not there.
+    void noPassportHintForAGoneHouse()
+    {
+        TESTDB_EXEC("DELETE FROM zv_house_constructions WHERE house_code = 2;\n");
+        InspectionPanel panel;
+        DialogAnswerer answerer;
+        QVERIFY(panel.openSheet("2"));
+        QCOMPARE(panel.code("cmbHouse"), QStringLiteral("2"));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
     // Ok keeps the house the sheet held (a reference the user did not touch stays as
     // stored): what was typed is saved, the sheet stays listed and shown, its house marked.
     // With nothing typed nothing changes.
