@@ -5,6 +5,7 @@
 // as stored; Alt+D deletes it with its lines.
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
+#include "peerwrite.h"
 
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -94,6 +95,41 @@ private slots:
         const int row = panel.lineRow(QStringLiteral("Фундамент"));
         QVERIFY(row >= 0);
         QCOMPARE(panel.cell(row, PanelZvInspectionSheetLines::WearColumn), QStringLiteral("15"));
+    }
+
+    // The house of the sheet shown deleted meanwhile by another tool: Alt+R reads the sheet
+    // again and keeps it shown, its house now marked; the sheet is not called deleted.
+    void houseDeletedMeanwhileKeepsTheSheetShown()
+    {
+        TESTDB_EXEC("INSERT INTO houses (house_code, house_name, house) VALUES (2, 'ул. Ленина д. 14', '14');\n");
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        QCOMPARE(panel.text("cmbHouse"), QStringLiteral("ул. Ленина д. 14"));
+        PEER_WRITE(QStringLiteral("DELETE FROM houses WHERE house_code = 2"));
+        DialogAnswerer answerer;
+        QTest::keyClick(panel.head->edComment, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(panel.currentKey(), QStringLiteral("2"));
+        QCOMPARE(panel.head->SheetKey, QStringLiteral("2"));
+        QCOMPARE(panel.items("cmbList").value(0), GoneSheet);
+        QCOMPARE(panel.code("cmbHouse"), QStringLiteral("2"));
+        QVERIFY(qobject_cast<QAbstractPopComboBox *>(panel.comboOf("cmbHouse"))->showsUnlistedCode());
+        QCOMPARE(panel.lines->SheetKey, QStringLiteral("2"));
+    }
+
+    // The lines of the sheet are edited and saved as those of any sheet.
+    void linesOfTheSheetAreSaved()
+    {
+        InspectionPanel panel;
+        QVERIFY(panel.openSheet("2"));
+        const int row = panel.lineRow(QStringLiteral("Фундамент"));
+        QVERIFY(row >= 0);
+        panel.setCell(row, PanelZvInspectionSheetLines::WearColumn, "35");
+        DialogAnswerer answerer;
+        panel.saveLines();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::value("SELECT wear FROM zv_inspection_sheet_lines WHERE sheet_line_key = 2").toDouble(), 35.0);
     }
 
     // The sheet of a gone house without passport rows left: chosen, no hint to fill the
