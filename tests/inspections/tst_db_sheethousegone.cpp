@@ -2,7 +2,8 @@
 // tool: houses have no foreign keys): the list of sheets shows it, the house marked
 // «нет в списке»; chosen, it shows its house marked and its lines; Ok keeps the house the
 // sheet held; another house chosen makes a new sheet of that house and leaves the sheet
-// as stored; Alt+D deletes it with its lines.
+// as stored; Alt+D deletes it with its lines. A house deleted while its sheet is shown
+// leaves the sheet shown on Alt+R; the sheet's lines are saved as any sheet's.
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
 #include "peerwrite.h"
