@@ -43,11 +43,14 @@ const LineField lineFields[] = {{"#n#", false},          {"#df_element#", false}
 bool writeHead(XmlReport &report, const QString &sheetKey, QString *namePart)
 {
     QSqlQuery head(mainDatabase);
+    // A sheet whose house is gone is printed with its house marked as the list marks it.
+    const QString house = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZvIS.house_code"),
+                                                       QStringLiteral("H.house_code"));
     const QString statement =
-        QStringLiteral("SELECT sheet_number || ' от ' || %3, sheet_date || '_'||sheet_number, house_name, comment, "
-                       "house_state FROM %2zv_inspection_sheets ZvIS JOIN %2houses H ON H.house_code = ZvIS.house_code "
+        QStringLiteral("SELECT sheet_number || ' от ' || %3, sheet_date || '_'||sheet_number, %4, comment, "
+                       "house_state FROM %2zv_inspection_sheets ZvIS LEFT JOIN %2houses H ON H.house_code = ZvIS.house_code "
                        "WHERE sheet_key = %1")
-            .arg(sqlValue(sheetKey), tablePrefix, sqlDateText(QStringLiteral("sheet_date")));
+            .arg(sqlValue(sheetKey), tablePrefix, sqlDateText(QStringLiteral("sheet_date")), house);
     if (!head.exec(statement)) {
         errorMessage(nullptr, head);
         return false;

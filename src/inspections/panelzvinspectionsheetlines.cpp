@@ -24,6 +24,7 @@
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
 #include "typednumber.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -278,10 +279,14 @@ void PanelZvInspectionSheetLines::beforeInsert()
 
 void PanelZvInspectionSheetLines::populateComboBox()
 {
-    cmbSheet->populate(QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| H.house_name, ZVIS.sheet_key "
-                                      "FROM %1zv_inspection_sheets ZVIS JOIN %1houses H "
+    // Every sheet, also one whose house is gone (its house marked as the list of sheets
+    // marks it): its lines are read and named as well.
+    const QString house = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"),
+                                                       QStringLiteral("H.house_code"));
+    cmbSheet->populate(QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| (%3), ZVIS.sheet_key "
+                                      "FROM %1zv_inspection_sheets ZVIS LEFT JOIN %1houses H "
                                       "ON H.house_code = ZVIS.house_code")
-                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date"))));
+                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date")), house));
 }
 
 QString PanelZvInspectionSheetLines::listQuery()

@@ -29,6 +29,7 @@
 #include "reportdispatcher.h"
 #include "sheetplans.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -234,12 +235,18 @@ QString PanelZvInspectionSheets::listQuery()
     if (!month.isEmpty())
         filter += QStringLiteral("AND substr(cast(Sheet_Date as text), 6, 2) = %1 ")
                       .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
-    return QStringLiteral("SELECT %3 || ', №'|| Sheet_Number ||' / '|| H.house_name, Sheet_Key, Sheet_Date, "
-                          "Sheet_Number, house_name, ZVIS.House_Code, Comment, House_State "
-                          "FROM %2zv_inspection_sheets ZVIS JOIN %2houses H ON H.house_code = ZVIS.house_code "
+    // A sheet whose house is gone (deleted by an earlier release or by another tool) is
+    // listed all the same, its house marked as a drop-down marks a code it does not hold,
+    // so that it can be shown, saved and deleted.
+    const QString houseName = UnlistedReference::shownName(
+        QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"), QStringLiteral("H.house_code"));
+    return QStringLiteral("SELECT %3 || ', №'|| Sheet_Number ||' / '|| (%6), Sheet_Key, Sheet_Date, "
+                          "Sheet_Number, %6, ZVIS.House_Code, Comment, House_State "
+                          "FROM %2zv_inspection_sheets ZVIS LEFT JOIN %2houses H ON H.house_code = ZVIS.house_code "
                           "WHERE 1=1 %1 ORDER BY %5, %4, 4 ")
         .arg(filter, tablePrefix, sqlDateText(QStringLiteral("Sheet_Date")),
-             sqlDocumentNumberSortKey(QStringLiteral("ZVIS.Sheet_Number")), sqlDateSortKey(QStringLiteral("Sheet_Date")));
+             sqlDocumentNumberSortKey(QStringLiteral("ZVIS.Sheet_Number")), sqlDateSortKey(QStringLiteral("Sheet_Date")),
+             houseName);
 }
 
 QString PanelZvInspectionSheets::selectQuery()
@@ -658,8 +665,9 @@ void PanelZvInspectionSheets::StartComboBox()
 
 void PanelZvInspectionSheets::NeedInfoFromReferences()
 {
+    // A house that is gone (a sheet of it shown) has no passport to fill: nothing to point out.
     const QString house = cmbHouse->currentCode();
-    if (house.isEmpty())
+    if (house.isEmpty() || cmbHouse->showsUnlistedCode())
         return;
     QSqlQuery query(mainDatabase);
     if (query.exec(QStringLiteral("SELECT house_construction_key, construction_key, material_key "

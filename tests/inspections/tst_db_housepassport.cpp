@@ -2,7 +2,8 @@
 // element, the required fields, a full save and an area-only save, the list with and
 // without a house, the deletion's question and the rows that sheet lines use; rows whose
 // element, material or house another user deleted, listed marked «нет в списке», mended
-// and deleted; a list that could not be read lets go of the row shown.
+// and deleted (a row whose house is gone is refused until it is given another house); a
+// list that could not be read lets go of the row shown.
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
@@ -474,6 +475,28 @@ private slots:
         book.press(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
         QCOMPARE(passportRows(), 3);
+    }
+
+    // A row of a house that is gone, loaded and saved with the house left as it is: a
+    // passport row stands under its house, so Ok is refused, nothing is written and the
+    // input stays for another house to be chosen.
+    void rowOfAGoneHouseKeptAsItIsIsRefused()
+    {
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 2");
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        QVERIFY(book.clickKey("4"));
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("2"));
+        const QStringList before = RefBook::rows("SELECT * FROM zv_house_constructions ORDER BY 1");
+        passportOf(book)->edComment->setPlainText("Ленточный");
+        book.type("edTotalArea", "2870");
+        DialogAnswerer answerer;
+        book.save();
+        QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: дом удалил другой пользователь. Обновите список."});
+        QCOMPARE(RefBook::rows("SELECT * FROM zv_house_constructions ORDER BY 1"), before);
+        QCOMPARE(RefBook::rows("SELECT house_code FROM house_additions"), QStringList());
+        QCOMPARE(book.currentKey(), QStringLiteral("4"));
+        QCOMPARE(book.code("cmbHouse"), QStringLiteral("2"));
+        QCOMPARE(passportOf(book)->edComment->toPlainText(), QStringLiteral("Ленточный"));
     }
 
     // The list read for another house fails (another user's session has the table renamed

@@ -282,6 +282,28 @@ private slots:
                                        "Фундамент|Бетон||", "нет в списке|Бетон||", "нет в списке|нет в списке|Трещины|30"}));
     }
 
+    // A sheet whose house is gone (an earlier release or another tool deleted it) is
+    // printed, its house marked «нет в списке» as the list marks it, with every line and
+    // passport row the house left.
+    void sheetOfAGoneHouseIsPrinted()
+    {
+        installTemplate();
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 1;\n");
+        DialogAnswerer answerer;
+        const QString file = printInspectionSheet(QStringLiteral("5"), true);
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(file, reports() + QStringLiteral("/Inspect_2019-04-09_5.xml"));
+        const QList<QStringList> table = savedRows(file);
+        QCOMPARE(table.value(0).value(0), QStringLiteral("Ведомость осмотра № 5 от 09.04.2019"));
+        QVERIFY2(table.value(2).contains(QStringLiteral("нет в списке")), qPrintable(table.value(2).join('|')));
+        QStringList elements;
+        for (const QStringList &row : table) {
+            if (row.size() == 9 && row.value(0).toInt() > 0)
+                elements << row.value(1);
+        }
+        QCOMPARE(elements, (QStringList{"Кровельное покрытие", "Стены", "Фундамент"}));
+    }
+
     // Lines that cannot be read (another session has a table away a moment): told, and no
     // file written in the place of the sheet.
     void linesNotReadAreNotPrinted()
