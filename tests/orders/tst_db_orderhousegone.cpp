@@ -24,7 +24,7 @@ private:
     QDate today = QDate::currentDate();
 
     // The order 1 of house 9, which is gone; order 2 of house 1. Both with a fact sum,
-    // order 1 with a line.
+    // order 1 with a line. The requests 3 and 4 of the same houses.
     void makeOrders()
     {
         TESTDB_EXEC("INSERT INTO houses (house_code, house_name, house) VALUES (9, 'ул. Садовая д. 3', '3');\n");
@@ -32,6 +32,10 @@ private:
                                    QStringLiteral(", '5', 1234.56")));
         TESTDB_EXEC(insertOrderSql(2, today, QStringLiteral("2"), 1, QString(), QStringLiteral(", object_info, sum_fact"),
                                    QStringLiteral(", '7', 0.45")));
+        TESTDB_EXEC(insertOrderSql(3, today, QStringLiteral("3"), 9, QStringLiteral("Петрова А. С."),
+                                   QStringLiteral(", sum_fact"), QStringLiteral(", 20.10")));
+        TESTDB_EXEC(insertOrderSql(4, today, QStringLiteral("4"), 1, QStringLiteral("Иванов П. С."),
+                                   QStringLiteral(", sum_fact"), QStringLiteral(", 0.01")));
         TESTDB_EXEC("INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (10, 1, 1);\n"
                     "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (20, 2, 1);\n");
         // As an older database or another tool leaves it: houses have no foreign keys.
@@ -60,28 +64,42 @@ private slots:
         TestDb::closeMain();
     }
 
-    // Listed, marked and counted in «ИТОГО», also when sorted by the house.
+    // Listed, marked and counted in «ИТОГО», also when sorted by the house: the orders and
+    // the requests.
+    void listedMarkedAndCounted_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("keys");  // the gone house's first
+        QTest::addColumn<QString>("total");
+        QTest::newRow("Наряд-заказы") << "1" << QStringList{"1", "2"} << "1 235,01";
+        QTest::newRow("Заявки") << "2" << QStringList{"3", "4"} << "20,11";
+    }
+
     void listedMarkedAndCounted()
     {
+        QFETCH(QString, type);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, total);
         OrderDock dock;
         PanelOrderHead *head = dock.head;
-        head->cmbOrderType->select(QStringLiteral("1"));
-        QCOMPARE(dock.listKeys(), (QStringList{"1", "2"}));
-        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListHouse), QStringLiteral("нет в списке"));
-        QCOMPARE(dock.listCell(QStringLiteral("2"), OrderListHouse), QStringLiteral("ул. Ленина д. 12"));
-        QCOMPARE(dock.listCell(QStringLiteral("1"), OrderListCaption),
-                 QStringLiteral("%1, №1 / нет в списке").arg(today.toString(QStringLiteral("dd.MM.yyyy"))));
-        QCOMPARE(head->tblSumAdd->item(0, 2)->text(), QStringLiteral("1 235,01"));
+        head->cmbOrderType->select(type);
+        const QString gone = keys.first();
+        QCOMPARE(dock.listKeys(), keys);
+        QCOMPARE(dock.listCell(gone, OrderListHouse), QStringLiteral("нет в списке"));
+        QCOMPARE(dock.listCell(keys.last(), OrderListHouse), QStringLiteral("ул. Ленина д. 12"));
+        QCOMPARE(dock.listCell(gone, OrderListCaption),
+                 QStringLiteral("%1, №%2 / нет в списке").arg(today.toString(QStringLiteral("dd.MM.yyyy")), gone));
+        QCOMPARE(head->tblSumAdd->item(0, 2)->text(), total);
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             head->tblReference->horizontalHeader()->setSortIndicator(OrderListHouse, order);
             head->ChangeOrder(OrderListHouse);
             QCOMPARE(dock.listKeys().size(), 2);
-            QVERIFY(dock.listKeys().contains(QStringLiteral("1")));
+            QVERIFY(dock.listKeys().contains(gone));
         }
         // «Фильтр» by the gone house shown lists its order.
-        clickListRow(dock, QStringLiteral("1"));
+        clickListRow(dock, gone);
         head->applyFilter();
-        QCOMPARE(dock.listKeys(), QStringList{"1"});
+        QCOMPARE(dock.listKeys(), QStringList{gone});
     }
 
     // Chosen after another order, it shows its own fields and the code it names, marked;
@@ -142,7 +160,7 @@ private slots:
                      QStringList{QStringLiteral("Удалить наряд-заказ № 1 от %1, нет в списке, кв. 5?")
                                      .arg(today.toString(QStringLiteral("dd.MM.yyyy")))});
             QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
-            QCOMPARE(rows("SELECT order_key FROM ZV_Orders"), QStringList{"2"});
+            QCOMPARE(rows("SELECT order_key FROM ZV_Orders ORDER BY 1"), (QStringList{"2", "3", "4"}));
             QCOMPARE(rows("SELECT line_key FROM ZV_Order_Lines"), QStringList{"20"});
             QCOMPARE(dock.listKeys(), QStringList{"2"});
         }
@@ -161,7 +179,7 @@ private slots:
         dock.save();
         QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил дом с кодом 9. "
                                              "Обновите список и выберите другое значение."});
-        QCOMPARE(rows("SELECT order_key FROM ZV_Orders ORDER BY 1"), (QStringList{"1", "2"}));
+        QCOMPARE(rows("SELECT order_key FROM ZV_Orders ORDER BY 1"), (QStringList{"1", "2", "3", "4"}));
         QCOMPARE(head->edFlat->text(), QStringLiteral("12"));
         QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("9"));
     }
