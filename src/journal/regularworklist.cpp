@@ -94,8 +94,9 @@ QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, co
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 {
     // The houses are joined on the left: without a house the list shows the orders that
-    // have none, and an order whose house is gone with its house marked. Column 15 orders by the stored day as "yyyyMMdd", then the numbers go by
-    // their figures. The start and end show the date alone when no time is stored. The
+    // have none, and an order whose house is gone with its house marked. Column 15
+    // orders by the stored day as "yyyyMMdd", then the numbers go by their figures. The
+    // start and end show the date alone when no time is stored. The
     // sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored numbers:
     // the panel writes their texts, as the order list does.
     const QString sql = QStringLiteral(
