@@ -6,6 +6,7 @@
 #include "ordercriteria.h"
 #include "orderprintedjobs.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -207,21 +208,25 @@ int actsFailedReads()
 QString actsLinesStatement(const QString &condition)
 {
     // Houses by street code and house number, within a house by date, order and line.
+    // The houses are joined on the left: the lines of an order whose house is gone are
+    // listed after the others, the house marked, grouped by the code the order names.
     return QStringLiteral("SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, "
-                          "H.house_name || case when ZVO.object_info IS NULL then '' else ', кв.' || "
+                          "%5 || case when ZVO.object_info IS NULL then '' else ', кв.' || "
                           "ZVO.object_info end, CR.reason_name, ZVJ.job_number, %4, measure_name, "
-                          "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, H.house_name, "
-                          "ZVO.call_reason, H.house_code, OL.line_key "
-                          "FROM %1zv_orders ZVO JOIN %1houses H ON H.house_code = ZVO.house_code "
+                          "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, %5, "
+                          "ZVO.call_reason, ZVO.house_code, OL.line_key "
+                          "FROM %1zv_orders ZVO LEFT JOIN %1houses H ON H.house_code = ZVO.house_code "
                           "LEFT JOIN %1zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
                           "JOIN %1zv_order_lines OL ON ZVO.order_key = OL.order_key "
                           "LEFT JOIN %1zv_jobs ZVJ ON ZVJ.job_key = OL.job_key "
                           "LEFT JOIN %1zv_measures Me ON Me.measure_key = ZVJ.measure_key "
-                          "WHERE OL.plan = 1 %2 ORDER BY H.street_code, %3, H.house_code, ZVO.order_date, "
-                          "ZVO.order_key, OL.line_key")
+                          "WHERE OL.plan = 1 %2 ORDER BY case when H.house_code IS NULL then 1 else 0 end, "
+                          "H.street_code, %3, ZVO.house_code, ZVO.order_date, ZVO.order_key, OL.line_key")
         .arg(tablePrefix, condition, actsHouseSortKey(),
              orderJobNameSql(QStringLiteral("ZVJ.job_name_full"), QStringLiteral("OL.job_key"),
-                             QStringLiteral("ZVJ.job_key")));
+                             QStringLiteral("ZVJ.job_key")),
+             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVO.house_code"),
+                                          QStringLiteral("H.house_code")));
 }
 
 QStringList actsLineAmounts(const QSqlQuery &line, const QHash<QString, ActsLineAmounts> &printed)

@@ -86,7 +86,8 @@ int actsFailedReads();
 // acts summary list them: houses by street code and house number, within a house by
 // date, order and line. A line whose job is gone from the directory is listed, named as
 // the order's tab "Состав" names it (orderJobNameSql), without a number or unit; lines of
-// a house missing from its table are left out, as the order list leaves their orders out.
+// a house missing from its table come after the others, the house marked «нет в списке»
+// as the order list marks it.
 QString actsLinesStatement(const QString &condition);
 
 // The amounts of a line of actsLinesStatement as the acts and the summary show them:

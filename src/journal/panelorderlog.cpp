@@ -19,6 +19,7 @@
 #include "reportfilename.h"
 #include "reportcolumnlayout.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -191,9 +192,14 @@ QString PanelOrderLog::filterCondition() const
 QString PanelOrderLog::journalQuery() const
 {
     // The pieces are put together in one pass: no text of a filter is read again. A date
-    // stored without its time shows alone.
-    QString statement = QStringLiteral("SELECT distinct ZVO.order_number, H.house_name || case when ZVO.object_info "
-                                       "IS NULL then '' else ', кв.' || ZVO.object_info end, ");
+    // stored without its time shows alone. The houses are joined on the left: an order
+    // whose house is gone is listed, its house marked.
+    QString statement = QStringLiteral("SELECT distinct ZVO.order_number, ")
+                        + UnlistedReference::shownName(QStringLiteral("H.house_name"),
+                                                       QStringLiteral("ZVO.house_code"),
+                                                       QStringLiteral("H.house_code"))
+                        + QStringLiteral(" || case when ZVO.object_info IS NULL then '' else ', кв.' || "
+                                         "ZVO.object_info end, ");
     statement += sqlDateTimeText(QStringLiteral("ZVO.order_date"), QStringLiteral("ZVO.order_time"));
     statement += QStringLiteral(", ")
                  + sqlDateTimeText(QStringLiteral("ZVO.execute_date_start"), QStringLiteral("ZVO.execute_time_start"));
@@ -204,7 +210,7 @@ QString PanelOrderLog::journalQuery() const
     statement += QStringLiteral(", CR.reason_name, ZVO.order_key, 1, ") + houseSortKeySql()
                  + QStringLiteral(" AS HouseCode, ") + sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number"))
                  + QStringLiteral(" AS NumberKey FROM ");
-    statement += tablePrefix + QStringLiteral("ZV_Orders ZVO JOIN ") + tablePrefix
+    statement += tablePrefix + QStringLiteral("ZV_Orders ZVO LEFT JOIN ") + tablePrefix
                  + QStringLiteral("houses H ON H.house_code = ZVO.house_code LEFT JOIN ") + tablePrefix
                  + QStringLiteral("zv_call_reasons CR ON CR.reason_key = ZVO.call_reason JOIN ")
                  + currentStatusSubquery();
@@ -215,7 +221,7 @@ QString PanelOrderLog::journalQuery() const
     // The minutes of every closed status period of an order, summed.
     statement += QStringLiteral(" LEFT JOIN (SELECT sum(tempAge) as Tempo, order_key FROM (SELECT ")
                  + orderLineMinutesSql() + QStringLiteral(" as tempAge, order_key FROM ") + tablePrefix
-                 + QStringLiteral("zv_orders_log) T group by 2)TT ON TT.order_key = ZVO.order_key JOIN ")
+                 + QStringLiteral("zv_orders_log) T group by 2)TT ON TT.order_key = ZVO.order_key LEFT JOIN ")
                  + houseSortJoinSql();
     // By number (its figures), then by the text of the number and the order.
     statement += QStringLiteral(" WHERE (1=1 ") + filterCondition() + QStringLiteral(") ORDER BY 12, 1, 9");

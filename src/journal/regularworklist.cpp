@@ -5,6 +5,7 @@
 #include "documentnumbers.h"
 #include "orderinfokey.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 namespace {
 
@@ -93,12 +94,13 @@ QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, co
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 {
     // The houses are joined on the left: without a house the list shows the orders that
-    // have none. Column 15 orders by the stored day as "yyyyMMdd", then the numbers go by
-    // their figures. The start and end show the date alone when no time is stored. The
+    // have none, and an order whose house is gone with its house marked. Column 15
+    // orders by the stored day as "yyyyMMdd", then the numbers go by their figures. The
+    // start and end show the date alone when no time is stored. The
     // sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored numbers:
     // the panel writes their texts, as the order list does.
     const QString sql = QStringLiteral(
-        "SELECT %1 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %1, order_number, house_name, "
+        "SELECT %1 || ', №'|| order_number ||' / '|| %11, ZVO.order_key, %1, order_number, %11, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%2, %3, "
         "sum_plan, sum_fact, %10, %5|| ', №'|| plan_number, sum_plan, sum_fact, %6 AS HouseCode "
@@ -117,7 +119,10 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
                                   tablePrefix,
                                   houseSortJoinSql(),
                                   filterClauses(criteria),
-                                  sqlDateSortKey(QStringLiteral("ZVO.order_date"))});
+                                  sqlDateSortKey(QStringLiteral("ZVO.order_date")),
+                                  UnlistedReference::shownName(QStringLiteral("H.house_name"),
+                                                               QStringLiteral("ZVO.house_code"),
+                                                               QStringLiteral("H.house_code"))});
 }
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)

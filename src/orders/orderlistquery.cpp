@@ -6,6 +6,7 @@
 #include "orderinfokey.h"
 #include "orderstatussql.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QStringList>
 
@@ -100,14 +101,16 @@ QString orderListQuery(const OrderListCriteria &criteria)
     // the work show a date and time, or the date alone when no time is stored.
     // The sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored
     // numbers: the panel makes their texts (orderListAmountText), as no database writes
-    // a number's text alike.
+    // a number's text alike. The houses are joined on the left: an order whose house is
+    // gone (deleted by an earlier release or another tool) is listed, its house marked,
+    // so that the user can mend or delete it and the totals count it.
     const QString sql = QStringLiteral(
-        "SELECT %10 || ', №'|| order_number ||' / '|| H.house_name, ZVO.order_key, %10, order_number, house_name, "
+        "SELECT %10 || ', №'|| order_number ||' / '|| %15, ZVO.order_key, %10, order_number, %15, "
         "object_info, entrance, level_num, enter_code, reason_name, priority, "
         "%11, %12, "
         "sum_plan, sum_fact, %14, %4, sum_plan, sum_fact, %8 AS HouseCode "
-        "FROM %3ZV_Orders ZVO JOIN %3houses H ON H.house_code = ZVO.house_code "
-        "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 JOIN %9 "
+        "FROM %3ZV_Orders ZVO LEFT JOIN %3houses H ON H.house_code = ZVO.house_code "
+        "LEFT JOIN %3zv_call_reasons CR ON CR.reason_key = ZVO.call_reason %5 LEFT JOIN %9 "
         "WHERE (%1 %2) %6 %7 ORDER BY 16, %13, 4, 5, 20");
     const QStringList parts = {typeCondition(criteria.orderType),
                                filterClauses(criteria),
@@ -123,6 +126,9 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                                QStringLiteral("execute_time_start")),
                                sqlDateTimeText(QStringLiteral("execute_date_end"), QStringLiteral("execute_time_end")),
                                sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")),
-                               sqlDateSortKey(QStringLiteral("order_date"))};
+                               sqlDateSortKey(QStringLiteral("order_date")),
+                               UnlistedReference::shownName(QStringLiteral("H.house_name"),
+                                                            QStringLiteral("ZVO.house_code"),
+                                                            QStringLiteral("H.house_code"))};
     return fillPlaceholders(sql, parts);
 }

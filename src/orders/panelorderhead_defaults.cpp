@@ -28,6 +28,7 @@
 #include "refbookdates.h"
 #include "reportdispatcher.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "workorderprint.h"
 
 #include <QApplication>
@@ -36,9 +37,14 @@
 void PanelOrderHead::StartComboBox()
 {
     cmbHouse->populate(houseNameQuery());
-    cmbPlan->populate(QStringLiteral("SELECT %2 || ', №'|| WP.Plan_number ||' / '|| H.house_name, WP.Plan_key "
-                                     "FROM %1zv_work_plans WP JOIN %1houses H ON H.house_code = WP.house_code")
-                          .arg(tablePrefix, sqlDateText(QStringLiteral("WP.Plan_date"))));
+    // Every plan, also one whose house is gone (its house marked): an order of such a plan
+    // shows its plan, and a new order may still be given it.
+    cmbPlan->populate(QStringLiteral("SELECT %2 || ', №'|| WP.Plan_number ||' / '|| %3, WP.Plan_key "
+                                     "FROM %1zv_work_plans WP LEFT JOIN %1houses H ON H.house_code = WP.house_code")
+                          .arg(tablePrefix, sqlDateText(QStringLiteral("WP.Plan_date")),
+                               UnlistedReference::shownName(QStringLiteral("H.house_name"),
+                                                            QStringLiteral("WP.house_code"),
+                                                            QStringLiteral("H.house_code"))));
     const QString firms = QStringLiteral("SELECT firm_name, firm_code FROM %1firms ORDER BY 1").arg(tablePrefix);
     cmbUK->populate(firms);
     cmbServiceFirm->populate(firms);

@@ -8,6 +8,7 @@
 #include "printformtable.h"
 #include "printformtotals.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -71,14 +72,15 @@ QString materialsStatement(const QString &key)
 
 // The order's head: number and date, file-name part, object, comment, management
 // company, start and end of the work, call reason, expenditure item, work plan, and the
-// sums stored with the order (plan, fact).
+// sums stored with the order (plan, fact). A house that is gone is printed marked, as the
+// order list shows it.
 QString headStatement(const QString &key)
 {
     const QString status = InWorkStatus;
     const QString inWork = QStringLiteral("FROM %2zv_orders_log WHERE order_key = %1 AND status_key = %3").arg(key, tablePrefix, status);
     return QStringLiteral(
                "SELECT order_number|| ' от '|| %3, order_date|| '_'||order_number, case when object_info IS NULL "
-               "then house_name else house_name ||', кв. '|| object_info end, ZVO.comment, firm_name, D0 ||' '|| "
+               "then %10 else %10 ||', кв. '|| object_info end, ZVO.comment, firm_name, D0 ||' '|| "
                "case when T0 is NULL then '' else T0 end, D1 ||' '|| case when T1 is NULL then '' else T1 end, "
                "reason_name, expenditure_name, plan_number || ' от '|| %4, ZVO.sum_plan, ZVO.sum_fact FROM %2ZV_Orders ZVO "
                "LEFT JOIN %2houses H ON "
@@ -91,7 +93,9 @@ QString headStatement(const QString &key)
                "Tab4) Ex WHERE order_key = %1 ")
         .arg(key, tablePrefix, sqlDateText(QStringLiteral("order_date")), sqlDateText(QStringLiteral("plan_date")),
              sqlDateText(QStringLiteral("D0")), sqlDateText(QStringLiteral("D1")), sqlTimeText(QStringLiteral("T0")),
-             sqlTimeText(QStringLiteral("T1")), inWork);
+             sqlTimeText(QStringLiteral("T1")), inWork,
+             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVO.house_code"),
+                                          QStringLiteral("H.house_code")));
 }
 
 struct Head

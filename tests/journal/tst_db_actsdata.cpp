@@ -150,6 +150,30 @@ private slots:
         QCOMPARE(again.column(0).first(), QStringLiteral("1"));
     }
 
+    // The lines of orders whose house is gone from the houses (an earlier release deleted
+    // it) are listed after the other houses, the house marked «нет в списке», under a house
+    // total of their own; the houses' totals add up to the act's total.
+    void linesOfAGoneHouse()
+    {
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 1;\n");
+        const QStringList criteria = {"201211", "201302"};
+        DialogAnswerer answerer;
+        Detail detail(criteria);
+        QCOMPARE(detail.orders(), (QStringList{"104", "103", "108", "101", "102", "107"}));
+        QCOMPARE(detail.column(4).mid(7), (QStringList{"нет в списке, кв.15", "", "нет в списке", "", "нет в списке",
+                                                       "", "Итого по дому: нет в списке"}));
+        QString houses = QStringLiteral("0");
+        for (int row = 0; row < detail.model.rowCount(); ++row) {
+            if (detail.model.item(row, ActsKindColumn)->text() == QLatin1String("3"))
+                houses = addNumbers(houses, detail.model.item(row, ActsSumColumn)->text());
+        }
+        QVERIFY2(sameAmount(detail.column(ActsSumColumn).last(), QStringLiteral("310.5")),
+                 qPrintable(detail.column(ActsSumColumn).last()));
+        QVERIFY2(sameAmount(houses, actsTotal), qPrintable(houses));
+        QVERIFY(sameAmount(actsPrintedTotal(detail.model, total(criteria)), actsTotal));
+        QCOMPARE(answerer.titles, QStringList());
+    }
+
     // The lines of one order come as they were entered (by their key) on both
     // databases, whatever order the rows were written in.
     void linesOfOneOrderByTheirKey()

@@ -209,6 +209,23 @@ private slots:
         QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
     }
 
+    // An order whose house is gone from the houses is listed after the other houses, the
+    // house marked «нет в списке», and counted in its house total and in "ИТОГО".
+    void goneHouse()
+    {
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 1;\n");
+        Summary s;
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        s.load();
+        QCOMPARE(s.column(4), (QStringList{"Итого по дому пр. Мира д. 5", "пр. Мира д. 5",
+                                           "Итого по дому ул. Ленина д. 10", "ул. Ленина д. 10", "ул. Ленина д. 10",
+                                           "Итого по дому нет в списке", "нет в списке, кв.15", "нет в списке",
+                                           "нет в списке"}));
+        QVERIFY(sameAmount(s.column(10).at(5), QStringLiteral("310.5")));
+        QCOMPARE(s.totals(4), QStringList{"ИТОГО"});
+        QVERIFY(sameAmount(s.totals(10).value(0), QStringLiteral("665.75")));
+    }
+
     // Volume, sum, materials and working time of the lines show a decimal comma; the
     // totals row shows commas throughout.
     void decimalCommas()

@@ -184,6 +184,25 @@ private slots:
         QCOMPARE(j.cell(QStringLiteral("R213"), 9), QStringLiteral("213"));
     }
 
+    // The orders of a house gone from the houses (an earlier release deleted it) stay
+    // listed, the house marked «нет в списке», and their durations count in the total.
+    void ordersOfAGoneHouse()
+    {
+        Journal j;
+        j.spring();
+        j.load();
+        const QStringList numbers = j.column(NumberColumn);
+        const QStringList total = j.totals(DurationColumn);
+        QVERIFY(numbers.contains(QStringLiteral("R206")));
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 3;\n");
+        j.load();
+        QCOMPARE(j.column(NumberColumn), numbers);
+        QCOMPARE(j.cell(QStringLiteral("R206"), ObjectColumn), QStringLiteral("нет в списке"));
+        QCOMPARE(j.cell(QStringLiteral("R212"), ObjectColumn), QStringLiteral("нет в списке"));
+        QCOMPARE(j.cell(QStringLiteral("R213"), ObjectColumn), QStringLiteral("ул. Ленина д. 2, кв.5'"));
+        QCOMPARE(j.totals(DurationColumn), total);
+    }
+
     // The received, start and end moments as the order stored them: a date with its time,
     // the date alone without one (NULL or empty), nothing without a date.
     void datesWithAndWithoutTimes_data()

@@ -151,6 +151,24 @@ private slots:
         QCOMPARE(panel->pnlPeriodStart->periodText(), QStringLiteral("201311"));
     }
 
+    // A house another user deleted while its orders are listed: the list read again keeps
+    // them, the house marked «нет в списке».
+    void ordersOfAGoneHouse()
+    {
+        TESTDB_EXEC(insertOrderSql(65, QDate(2013, 12, 2), 2));
+        form.reset(new RegularWorkForm);
+        PanelRegularWork *panel = form->panel;
+        panel->cmbHouse->select(QStringLiteral("2"));
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("11"), QStringLiteral("2014"), QStringLiteral("2"));
+        QCOMPARE(form->listKeys(), QStringList{"65"});
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 2;\n");
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("12"), QStringLiteral("2014"), QStringLiteral("2"));
+        QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(form->listKeys(), QStringList{"65"});
+        QCOMPARE(form->listColumn(RegularWorkListHouse), QStringList{"нет в списке"});
+        QCOMPARE(form->listColumn(0), QStringList{"02.12.2013, №65 / нет в списке"});
+    }
+
     void sortsByHiddenColumns_data()
     {
         QTest::addColumn<int>("column");

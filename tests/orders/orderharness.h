@@ -19,6 +19,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "qpoptableview.h"
 #include "russianwords.h"
 #include "startup.h"
 #include "workpanelregistry.h"
@@ -175,6 +176,23 @@ public:
     PanelOrders *dock = nullptr;
     PanelOrderHead *head = nullptr;
 };
+
+// Clicks the list row of the order, as the user does.
+inline void clickListRow(OrderDock &dock, const QString &key)
+{
+    QPopTableView *table = dock.head->tblReference;
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, OrderListKey).data().toString() != key)
+            continue;
+        const QModelIndex index = model->index(row, OrderListNumber);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+        QApplication::processEvents();
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("order %1 is not listed").arg(key)));
+}
 
 // The period of the test: the month of today, as the shell reads it at start-up.
 inline void setCurrentPeriod(const QDate &date = QDate::currentDate())

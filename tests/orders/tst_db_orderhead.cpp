@@ -63,23 +63,6 @@ private:
         }
     }
 
-    // Clicks the list row of the order, as the user does.
-    static void clickListRow(OrderDock &dock, const QString &key)
-    {
-        QPopTableView *table = dock.head->tblReference;
-        const QAbstractItemModel *model = table->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, OrderListKey).data().toString() != key)
-                continue;
-            const QModelIndex index = model->index(row, OrderListNumber);
-            table->scrollTo(index);
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
-            QApplication::processEvents();
-            return;
-        }
-        QFAIL(qPrintable(QStringLiteral("order %1 is not listed").arg(key)));
-    }
-
 private slots:
     void init()
     {

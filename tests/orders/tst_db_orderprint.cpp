@@ -423,6 +423,20 @@ private slots:
         QCOMPARE(savedRows(file).value(0).value(0), QStringLiteral("Наряд-заказ № 12/3 от 12.03.2019"));
     }
 
+    // An order whose house is gone from the houses prints with its house marked, as the
+    // order list shows it, and its flat.
+    void goneHouseIsMarked()
+    {
+        installTemplate();
+        TESTDB_EXEC("DELETE FROM houses WHERE house_code = 1;\n");
+        DialogAnswerer answerer;
+        const QString file = printWorkOrder(QStringLiteral("5"), true);
+        QCOMPARE(answerer.titles, QStringList());
+        QVERIFY(QFileInfo::exists(file));
+        const QList<QStringList> table = savedRows(file);
+        QCOMPARE(table.value(2).filter(QStringLiteral("кв. 5")), QStringList{"нет в списке, кв. 5"});
+    }
+
     // An order without jobs prints its head and the footer.
     void withoutJobs_data()
     {
