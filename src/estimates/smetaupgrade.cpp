@@ -10,6 +10,7 @@
 #include "smetajobs.h"
 #include "smetalinecosts.h"
 #include "sqlquerywithlog.h"
+#include "unlistedreference.h"
 #include "upgradedfigures.h"
 #include "upgradeprogress.h"
 
@@ -97,10 +98,14 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT S.Smeta_key, S.house_code, S.Smeta_number, S.Smeta_date, H.house_name, %2 "
+    // An estimate whose house is gone is named with its house marked, as its window lists it.
+    if (!query.exec(QStringLiteral("SELECT S.Smeta_key, S.house_code, S.Smeta_number, S.Smeta_date, %3, %2 "
                                    "FROM %1zv_Smeta S LEFT JOIN %1houses H ON H.house_code = S.house_code "
                                    "ORDER BY S.Smeta_key")
-                        .arg(tablePrefix, withIndex ? QStringLiteral("S.price_index") : QStringLiteral("NULL")))) {
+                        .arg(tablePrefix, withIndex ? QStringLiteral("S.price_index") : QStringLiteral("NULL"),
+                             UnlistedReference::shownName(QStringLiteral("H.house_name"),
+                                                          QStringLiteral("S.house_code"),
+                                                          QStringLiteral("H.house_code"))))) {
         *error = query.lastError();
         return false;
     }
