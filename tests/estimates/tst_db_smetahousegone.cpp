@@ -143,6 +143,24 @@ private slots:
             QVERIFY(!dock.listedKeys().contains(QStringLiteral("1")));
     }
 
+    // Its lines are saved at the index it records: a house that is gone gives none to ask
+    // about, nor to reprice them at.
+    void linesSavedAtTheirIndex()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        DialogAnswerer answerer;
+        dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
+        dock.saveLines();
+        QCOMPARE(answerer.texts, QStringList());
+        const QStringList stored = SmetaTest::rows(QStringLiteral(
+            "SELECT L.volume, S.price_index FROM zv_Smeta_Lines L JOIN zv_Smeta S ON S.Smeta_key = L.smeta_key"));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE_NUMBER(stored.value(0).section('|', 0, 0), QStringLiteral("3"));
+        QCOMPARE_NUMBER(stored.value(0).section('|', 1, 1), QStringLiteral("1.5"));
+    }
+
     // A house chosen for an estimate whose house is gone is input of that estimate: leaving
     // it for another asks, and «Нет» keeps it shown with the house chosen.
     void mendedHouseIsInput()
