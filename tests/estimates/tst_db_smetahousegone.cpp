@@ -7,6 +7,7 @@
 #include "smetadock.h"
 
 #include "dialoganswerer.h"
+#include "peerwrite.h"
 
 using SmetaTest::SmetaDock;
 
@@ -141,6 +142,24 @@ private slots:
         }
         if (action == 2)
             QVERIFY(!dock.listedKeys().contains(QStringLiteral("1")));
+    }
+
+    // Another user deletes the house of the estimate shown: read again (Alt+R), the estimate
+    // stays listed and shown, its house marked.
+    void houseDeletedWhileShown()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        dock.head->cmbList->select(QStringLiteral("2"));
+        PEER_WRITE(QStringLiteral("DELETE FROM houses WHERE house_code = 2"));
+        DialogAnswerer answerer;
+        dock.head->edComment->setFocus();
+        SmetaTest::pressAltR();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(listedRow(dock, QStringLiteral("2")), (QStringList{"07.12.2026", "2", "нет в списке"}));
+        QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("2"));
+        QVERIFY(markedUnlisted(dock.head->cmbHouse, QStringLiteral("2")));
+        QCOMPARE(dock.head->edComment->toPlainText(), QStringLiteral("Подъезд 3"));
     }
 
     // Its lines are saved at the index it records: a house that is gone gives none to ask
