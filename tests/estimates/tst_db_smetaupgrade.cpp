@@ -138,6 +138,22 @@ private slots:
         }
     }
 
+    // An estimate whose house is gone is named in the notes with its house marked, as its
+    // window lists it.
+    void estimateOfAHouseGoneNamedMarked()
+    {
+        TESTDB_OPEN_PREVIOUS_RELEASE(false);
+        TESTDB_EXEC(SmetaTest::fixtureSql());
+        TESTDB_EXEC(QString::fromUtf8(earlierLines));
+        TESTDB_EXEC(QStringLiteral("DELETE FROM houses WHERE house_code = 1;\n"));
+        QStringList told;
+        QString error;
+        QVERIFY2(upgrade(&told, &error), qPrintable(error));
+        QVERIFY(!told.isEmpty());
+        for (const QString &note : qAsConst(told))
+            QVERIFY2(note.startsWith(QStringLiteral("Смета № 1 от 05.12.2026 (нет в списке)")), qPrintable(note));
+    }
+
     // A database of the last release (level 13) whose lines carry marks of other lines: the
     // wages of estimate 2's first line and the materials of estimate 3's first line marked
     // typed though they are the directory's at the index 8,55; the wages typed as
