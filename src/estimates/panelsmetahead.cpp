@@ -31,6 +31,7 @@
 #include "smetarepricing.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -258,11 +259,15 @@ QString PanelSmetaHead::listQuery()
         conditions += QStringLiteral("AND  substr(cast(S.Smeta_Date as text), 6, 2) = %1 ")
                           .arg(sqlValue(month.rightJustified(2, QLatin1Char('0'))));
     const QString date = sqlDateText(QStringLiteral("S.Smeta_Date"));
-    return QStringLiteral("SELECT %3 || ', №'|| Smeta_Number ||' / '|| H.house_name, Smeta_Key, %3, Smeta_Number, "
-                          "house_name, S.House_Code, Comment FROM %2zv_Smeta S JOIN %2houses H ON H.house_code = "
-                          "S.house_code WHERE 1=1 %1 ORDER BY %5, %4, 4 ")
+    // An estimate whose house is gone (deleted by another user or by an earlier release) is
+    // listed all the same, its house marked, so that it can be given another or deleted.
+    const QString houseName = UnlistedReference::shownName(
+        QStringLiteral("H.house_name"), QStringLiteral("S.house_code"), QStringLiteral("H.house_code"));
+    return QStringLiteral("SELECT %3 || ', №'|| Smeta_Number ||' / '|| coalesce(%6, ''), Smeta_Key, %3, "
+                          "Smeta_Number, %6, S.House_Code, Comment FROM %2zv_Smeta S LEFT JOIN %2houses H ON "
+                          "H.house_code = S.house_code WHERE 1=1 %1 ORDER BY %5, %4, 4 ")
         .arg(conditions, tablePrefix, date, sqlDocumentNumberSortKey(QStringLiteral("S.Smeta_Number")),
-             sqlDateSortKey(QStringLiteral("S.Smeta_Date")));
+             sqlDateSortKey(QStringLiteral("S.Smeta_Date")), houseName);
 }
 
 void PanelSmetaHead::beforeInsert()
@@ -336,6 +341,7 @@ void PanelSmetaHead::fillFields(QSqlQuery query)
     edSmetaNumber->setText(variantText(query.value(2)));
     smetaNumbers.forget();
     cmbHouse->select(variantText(query.value(3)));
+    shownHouseGone = cmbHouse->showsUnlistedCode();
     edComment->setPlainText(variantText(query.value(4)));
     shownHead = headState();
     emit SmetaKeyChanged(smetaKey, false);
@@ -416,6 +422,10 @@ bool PanelSmetaHead::chooseLinesIndex(const QString &key)
     const SmetaPriceIndex::Head stored = SmetaPriceIndex::read(this, key);
     if (!stored.found)
         return true; // deleted meanwhile: the save refuses it
+    // A house that is gone gives no index: the lines stay at the index they are priced at
+    // until the estimate is given a house.
+    if (cmbHouse->showsUnlistedCode())
+        return true;
     const QDate date = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
     indexExpected.checked = true;
     indexExpected.recorded = stored.index;
@@ -432,9 +442,9 @@ bool PanelSmetaHead::chooseLinesIndex(const QString &key)
     const bool moved = stored.date != edSmetaDate->edDate->text() || stored.house != cmbHouse->currentCode();
     const QString reason =
         moved ? tr("Строки сметы рассчитаны по индексу цен %1. С датой %2 и домом «%3» индекс цен сметы — %4.")
-                    .arg(former, edSmetaDate->edDate->text(), cmbHouse->currentText(), next)
+                    .arg(former, edSmetaDate->edDate->text(), shownHouseName(), next)
               : tr("Строки сметы рассчитаны по индексу цен %1, а для дома «%2» на %3 действует индекс цен %4.")
-                    .arg(former, cmbHouse->currentText(), edSmetaDate->edDate->text(), next);
+                    .arg(former, shownHouseName(), edSmetaDate->edDate->text(), next);
     QMessageBox question(QMessageBox::Question, tr("Индекс цен сметы"),
                          tr("%1\n\nПересчитать строки по индексу %2? Затраты, введённые в строках вручную или "
                             "калькулятором материалов, объёмы и доли останутся как есть.")
@@ -517,8 +527,22 @@ bool PanelSmetaHead::criteriaMayChange()
     return true;
 }
 
+bool PanelSmetaHead::mendsGoneHouse() const
+{
+    return shownHouseGone && !formRecordCode().isEmpty() && !cmbList->currentCode().isEmpty();
+}
+
+QString PanelSmetaHead::shownHouseName() const
+{
+    return cmbHouse->showsUnlistedCode() && cmbHouse->currentText().isEmpty() ? UnlistedReference::text()
+                                                                              : cmbHouse->currentText();
+}
+
 void PanelSmetaHead::changeCriteria()
 {
+    // A house chosen for an estimate whose house is gone is its input: the estimate stays.
+    if (sender() == cmbHouse && mendsGoneHouse())
+        return;
     disconnectCriteria();
     if (!criteriaMayChange()) {
         connectCriteria();
@@ -656,5 +680,5 @@ void PanelSmetaHead::pbPrint_clicked()
 
 QList<RecordReference> PanelSmetaHead::savedReferences()
 {
-    return {{StoredLinks::estimateHouse, cmbHouse->currentCode(), cmbHouse->currentText()}};
+    return {{StoredLinks::estimateHouse, cmbHouse->currentCode(), shownHouseName()}};
 }

@@ -115,6 +115,13 @@ private:
     };
     HeadState headState() const;
     HeadState shownHead;
+    // The estimate shown names a house that is gone (deleted by another user or by an
+    // earlier release): a house chosen while it is shown is the one it is to have, not a
+    // filter of the list, so that it can be mended.
+    bool shownHouseGone = false;
+    bool mendsGoneHouse() const;
+    // The house as the form names it, marked when it is gone.
+    QString shownHouseName() const;
     // The house and the period the list shows the estimates of, as the user chose them: the
     // fields hold the estimate shown's own once one is loaded.
     ListCriteria listCriteria;

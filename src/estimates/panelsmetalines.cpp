@@ -23,6 +23,7 @@
 #include "tablecells.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -375,9 +376,13 @@ void PanelSmetaLines::operateColumnsInfo()
 
 void PanelSmetaLines::populateComboBox()
 {
-    cmbSmeta->populate(QStringLiteral("SELECT %2|| ', №'|| ZVIS.Smeta_number ||' / '|| H.house_name, ZVIS.Smeta_key "
-                                      "FROM %1zv_Smeta ZVIS JOIN %1houses H ON H.house_code = ZVIS.house_code")
-                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.Smeta_date"))));
+    // An estimate whose house is gone is named all the same, its house marked.
+    const QString house = UnlistedReference::shownName(
+        QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"), QStringLiteral("H.house_code"));
+    cmbSmeta->populate(QStringLiteral("SELECT %2|| ', №'|| ZVIS.Smeta_number ||' / '|| coalesce(%3, ''), "
+                                      "ZVIS.Smeta_key FROM %1zv_Smeta ZVIS LEFT JOIN %1houses H ON "
+                                      "H.house_code = ZVIS.house_code")
+                           .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.Smeta_date")), house));
 }
 
 void PanelSmetaLines::populateTable()

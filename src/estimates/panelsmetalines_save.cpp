@@ -280,7 +280,7 @@ bool PanelSmetaLines::chooseIndex(const QList<SavedRow> &rows, IndexQuestion que
         return false;
     }
     const bool writesLines = std::any_of(rows.begin(), rows.end(), [](const SavedRow &line) { return !line.empty; });
-    if (question == IndexQuestion::Keep || !writesLines || now.index.isEmpty()
+    if (question == IndexQuestion::Keep || !writesLines || now.index.isEmpty() || now.houseGone
         || SmetaPriceIndex::same(now.index, choice->inForce))
         return true;
     // The index in force is another than the lines': the user chooses, as at a change of

@@ -7,6 +7,7 @@
 #include "smetaamounts.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QSqlQuery>
 
@@ -18,9 +19,12 @@ Head read(QWidget *parent, const QString &smetaKey)
     if (smetaKey.isEmpty())
         return head;
     QSqlQuery query(mainDatabase);
-    query.prepare(QStringLiteral("SELECT S.price_index, %2, S.house_code, H.house_name FROM %1zv_Smeta S LEFT JOIN "
-                                 "%1houses H ON H.house_code = S.house_code WHERE S.Smeta_key = ?")
-                      .arg(tablePrefix, sqlDateText(QStringLiteral("S.Smeta_date"))));
+    // An estimate whose house is gone is read all the same; the house is named marked.
+    query.prepare(QStringLiteral("SELECT S.price_index, %2, S.house_code, %3, H.house_code FROM %1zv_Smeta S "
+                                 "LEFT JOIN %1houses H ON H.house_code = S.house_code WHERE S.Smeta_key = ?")
+                      .arg(tablePrefix, sqlDateText(QStringLiteral("S.Smeta_date")),
+                           UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("S.house_code"),
+                                                        QStringLiteral("H.house_code"))));
     query.addBindValue(smetaKey);
     if (!query.exec()) {
         ::errorMessage(parent, query);
@@ -33,6 +37,7 @@ Head read(QWidget *parent, const QString &smetaKey)
     head.date = variantText(query.value(1));
     head.house = variantText(query.value(2));
     head.houseName = variantText(query.value(3));
+    head.houseGone = !head.house.isEmpty() && query.value(4).isNull();
     return head;
 }
 

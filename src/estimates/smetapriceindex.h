@@ -19,7 +19,10 @@ struct Head
     QString index;     // empty: none recorded
     QString date;
     QString house;     // house_code
-    QString houseName;
+    QString houseName; // "нет в списке" when the house is gone
+    // The estimate names a house that is gone: no index is in force for it, and its lines
+    // stay at the index they are priced at.
+    bool houseGone = false;
 };
 
 // The head as stored now, on mainDatabase (in the caller's transaction, when one is open).

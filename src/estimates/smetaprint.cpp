@@ -7,6 +7,7 @@
 #include "reportfiles.h"
 #include "smetatotals.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -69,10 +70,13 @@ QString modelText(const QStandardItemModel &model, int row, int column)
 bool writeReportHeader(XmlReport &report, const QString &smetaKey, QString *fileTag)
 {
     QSqlQuery query(mainDatabase);
+    // A house that is gone is printed marked, as the list shows it.
+    const QString house = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("S.house_code"),
+                                                       QStringLiteral("H.house_code"));
     if (!query.exec(QStringLiteral("SELECT Smeta_number|| ' от '|| %3, cast(Smeta_date as text)|| '_'||Smeta_number, "
-                                   "house_name, S.comment FROM %2zv_Smeta S LEFT JOIN %2houses H ON H.house_code = "
+                                   "%4, S.comment FROM %2zv_Smeta S LEFT JOIN %2houses H ON H.house_code = "
                                    "S.house_code WHERE S.Smeta_key = %1")
-                        .arg(sqlValue(smetaKey), tablePrefix, sqlDateText(QStringLiteral("Smeta_date"))))) {
+                        .arg(sqlValue(smetaKey), tablePrefix, sqlDateText(QStringLiteral("Smeta_date")), house))) {
         errorMessage(nullptr, query);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "smetajobs.h"
 #include "smetalinecosts.h"
 #include "sqlquerywithlog.h"
+#include "unlistedreference.h"
 #include "upgradedfigures.h"
 #include "upgradeprogress.h"
 
@@ -51,6 +52,7 @@ struct StoredEstimate
 {
     QString key;
     QString houseCode;
+    bool houseGone = false;  // it names a house that is not there
     QString priceIndex;  // as stored; "" when none is recorded
     QString caption;     // "Смета № 1 от 05.12.2026 (ул. Заречная д. 1)"
     QVector<StoredLine> lines;  // those of a job of the directory
@@ -97,10 +99,14 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT S.Smeta_key, S.house_code, S.Smeta_number, S.Smeta_date, H.house_name, %2 "
-                                   "FROM %1zv_Smeta S LEFT JOIN %1houses H ON H.house_code = S.house_code "
+    // An estimate whose house is gone is named with its house marked, as its window lists it.
+    if (!query.exec(QStringLiteral("SELECT S.Smeta_key, S.house_code, S.Smeta_number, S.Smeta_date, %3, %2, "
+                                   "H.house_code FROM %1zv_Smeta S LEFT JOIN %1houses H ON H.house_code = S.house_code "
                                    "ORDER BY S.Smeta_key")
-                        .arg(tablePrefix, withIndex ? QStringLiteral("S.price_index") : QStringLiteral("NULL")))) {
+                        .arg(tablePrefix, withIndex ? QStringLiteral("S.price_index") : QStringLiteral("NULL"),
+                             UnlistedReference::shownName(QStringLiteral("H.house_name"),
+                                                          QStringLiteral("S.house_code"),
+                                                          QStringLiteral("H.house_code"))))) {
         *error = query.lastError();
         return false;
     }
@@ -109,6 +115,7 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
         StoredEstimate estimate;
         estimate.key = variantText(query.value(0));
         estimate.houseCode = variantText(query.value(1));
+        estimate.houseGone = !estimate.houseCode.isEmpty() && query.value(6).isNull();
         estimate.priceIndex = numberColumnText(query.value(5));
         const auto text = [&query](int column) { return variantText(query.value(column)).trimmed(); };
         estimate.caption = tr("Смета № %1 от %2 (%3)")
@@ -294,6 +301,31 @@ private:
     QVector<QHash<QString, DirectoryAtIndex>> m_directory;
 };
 
+// The indexes an estimate whose house is gone may have been priced at: its own (the one in
+// force for no house) first, then every index stored, the newest first, each once.
+bool indexesOfAnyHouse(const QSqlDatabase &db, const QString &own, QStringList *indexes, QSqlError *error)
+{
+    indexes->clear();
+    QSqlQuery values(db);
+    values.setForwardOnly(true);
+    if (!values.exec(QStringLiteral("SELECT koef_value FROM %1zv_index_price ORDER BY start_date DESC, koef_key DESC")
+                         .arg(tablePrefix))) {
+        *error = values.lastError();
+        return false;
+    }
+    QStringList read{own};
+    while (values.next())
+        read << variantText(values.value(0));
+    for (const QString &index : qAsConst(read)) {
+        bool seen = index.isEmpty();
+        for (const QString &kept : qAsConst(*indexes))
+            seen = seen || compareNumbers(kept, QStringLiteral("="), index);
+        if (!seen)
+            indexes->append(index);
+    }
+    return true;
+}
+
 // Which of the steps the lines are judged for.
 enum class Judged {
     Marks,              // the marks of lines stored before lines recorded them
@@ -327,8 +359,11 @@ bool judgeEstimates(QSqlDatabase &db, Judged judged, QStringList *notes, QString
             continue;
         QString own;
         QStringList indexes;
+        // The lines of an estimate whose house is gone were priced at an index of a house
+        // that cannot be told now: any index stored may be theirs.
         if (!priceIndexCoefficient(db, QStringLiteral("smeta"), estimate.key, &own, &readError)
-            || !houses.of(estimate.houseCode, own, &indexes, &readError))
+            || !(estimate.houseGone ? indexesOfAnyHouse(db, own, &indexes, &readError)
+                                    : houses.of(estimate.houseCode, own, &indexes, &readError)))
             return failed(tr("индексы цен сметы не прочитаны"), readError);
         const EstimateJudgement judgement(estimate, jobs, indexes);
         QString index = own;

@@ -317,6 +317,17 @@ inline void doubleClickCell(QTableWidget *table, int row, int column)
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
+// Alt+R as the keyboard gives it, in the widget that has the focus.
+inline void pressAltR()
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+    if (QWidget *still = QApplication::focusWidget())
+        QTest::sendKeyEvent(QTest::Release, still, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+    QApplication::processEvents();
+}
+
 // The month names, the shell's resources and the built-in panels, as the start-up makes
 // them, once per test program.
 inline void registerShell()

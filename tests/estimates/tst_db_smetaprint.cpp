@@ -307,6 +307,20 @@ private slots:
             QCOMPARE_NUMBER(rows.value(7).value(2 + c), totals.at(c));
     }
 
+    // An estimate whose house is gone is printed with its house marked, as its list shows
+    // it, and its lines counted.
+    void houseGone()
+    {
+        installTemplate();
+        TESTDB_EXEC(QStringLiteral("DELETE FROM houses WHERE house_code = 1;\n"));
+        const QList<QStringList> rows = savedRows(printSmeta(QStringLiteral("1"), false));
+        QCOMPARE(rows.value(0).value(0), QStringLiteral("ЛОКАЛЬНАЯ СМЕТА № 1 от 05.12.2026"));
+        QCOMPARE(rows.value(1).value(0), QStringLiteral("Объект: нет в списке"));
+        QCOMPARE(rows.value(5).mid(1, 2), (QStringList{"KR-1", "Ремонт кровли"}));
+        QCOMPARE(rows.value(6).value(1), QStringLiteral("Итого по смете"));
+        QCOMPARE_NUMBER(rows.value(6).value(5), QStringLiteral("505"));
+    }
+
     // An estimate another user deleted, or whose lines cannot be read (their table away a
     // moment): told, and nothing is written.
     void notPrintedWhenNotRead_data()

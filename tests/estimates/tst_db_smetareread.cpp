@@ -11,20 +11,7 @@
 
 using SmetaTest::SmetaDock;
 
-namespace {
-
-// Alt+R as the keyboard gives it, in the widget that has the focus.
-void pressAltR()
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
-    QApplication::processEvents();
-}
-
-} // namespace
+using SmetaTest::pressAltR;
 
 class TestSmetaReread : public QObject
 {

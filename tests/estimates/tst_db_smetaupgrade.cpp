@@ -138,6 +138,31 @@ private slots:
         }
     }
 
+    // An estimate whose house is gone: its lines are judged against every index stored (the
+    // house's own cannot be told), so that those priced at 1,50 keep their marks and the
+    // estimate records 1,50; the notes name it with its house marked, as its window lists it.
+    void estimateOfAHouseGone()
+    {
+        TESTDB_OPEN_PREVIOUS_RELEASE(false);
+        TESTDB_EXEC(SmetaTest::fixtureSql());
+        TESTDB_EXEC(QString::fromUtf8(earlierLines));
+        TESTDB_EXEC(QStringLiteral("DELETE FROM houses WHERE house_code = 1;\n"));
+        QStringList told;
+        QString error;
+        QVERIFY2(upgrade(&told, &error), qPrintable(error));
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told.at(0).startsWith(QStringLiteral("Смета № 1 от 05.12.2026 (нет в списке), строка 2, работа KR-1 "
+                                                      "«Ремонт кровли» («Операции» → «Сметы», вкладка «Состав»): «ФОТ» "
+                                                      "99,00 руб.")),
+                 qPrintable(told.at(0)));
+        QVERIFY2(told.at(1).startsWith(QStringLiteral("Смета № 1 от 05.12.2026 (нет в списке), строка 3")),
+                 qPrintable(told.at(1)));
+        QCOMPARE(SmetaTest::rows(QString::fromLatin1(typedMarks)),
+                 (QStringList{"1|0|0|0", "2|1|0|0", "3|0|0|1", "4|0|0|0"}));
+        QCOMPARE_NUMBER(SmetaTest::rows(QStringLiteral("SELECT price_index FROM zv_Smeta WHERE Smeta_key = 1")).value(0),
+                        QStringLiteral("1.5"));
+    }
+
     // A database of the last release (level 13) whose lines carry marks of other lines: the
     // wages of estimate 2's first line and the materials of estimate 3's first line marked
     // typed though they are the directory's at the index 8,55; the wages typed as
