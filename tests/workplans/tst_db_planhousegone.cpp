@@ -2,7 +2,7 @@
 // houses have no foreign keys) is listed all the same, its house marked «нет в списке»; it
 // is shown with the house's code kept, saved with it as it is, mended by another house and
 // deleted with its lines; a new plan of a sheet of such a house is refused. The tariff
-// summary names its house so as well.
+// summary names its house so as well. A plan whose firm is gone is listed too.
 #include "dialoganswerer.h"
 #include "peerstatements.h"
 #include "workplanfixtures.h"
@@ -187,6 +187,35 @@ private slots:
         QCOMPARE(storedPlans().size(), 3);
         QCOMPARE(head->cmbList->currentCode(), plan);
         QCOMPARE(listCell(listRow(plan), 0), newName);
+    }
+
+    // A plan whose firm is gone is listed as well, the firm marked; chosen, it keeps the
+    // firm's code, marked, until another firm of the house is chosen and saved.
+    void planOfAGoneFirmIsListedAndMended()
+    {
+        QVERIFY(otherUserRuns(QStringLiteral("DELETE FROM firms WHERE firm_code = 1")));
+        openHead();
+        QCOMPARE(head->cmbList->count(), 2);
+        for (const QString &plan : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const int row = listRow(plan);
+            QVERIFY(row >= 0);
+            QCOMPARE(listCell(row, 5), Unlisted);
+        }
+        head->cmbList->select(QStringLiteral("1"));
+        head->cmbList->select(QStringLiteral("2"));
+        QCOMPARE(head->cmbFirm->currentCode(), QStringLiteral("1"));
+        QVERIFY(head->cmbFirm->showsUnlistedCode());
+        QCOMPARE(head->cmbHouse->currentText(), QStringLiteral("ул. Ленина д. 14"));
+
+        head->cmbFirm->select(QStringLiteral("3"));
+        {
+            MessageBoxAnswerer answerer;
+            head->pbOk->click();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(single(QStringLiteral("SELECT firm_code FROM zv_work_plans WHERE plan_key = 2")), QStringLiteral("3"));
+        QCOMPARE(listCell(listRow(QStringLiteral("2")), 5), QStringLiteral("ТСЖ «Садовое»"));
+        QCOMPARE(listCell(listRow(QStringLiteral("1")), 5), Unlisted);
     }
 
     // Alt+D on the plan of a gone house: the question names it as the list does, «Нет»
