@@ -713,8 +713,12 @@ QString PanelOrderStatus::requestGoneRefusal() const
     return tr("Статус не сохранен: заявку %1 удалил другой пользователь.").arg(requestNow());
 }
 
-QString PanelOrderStatus::shownLineRefusal(bool deletion)
+QString PanelOrderStatus::shownLineRefusal(StoredRowState state, bool deletion)
 {
+    // The line could not be looked up: the failure is told as it is, not as another user's
+    // change (the lines are not read again after it).
+    if (state == StoredRowState::Failed)
+        return loadedLine.failureRefusal(deletion);
     StatusLineChain chain;
     if (!chain.read(this, orderKey))
         return QString();
@@ -776,9 +780,12 @@ bool PanelOrderStatus::beforeSave()
     if (newChosen && !linesWillFollow())
         return false;
     const bool withNewStatus = writesLoadedLineWithNewStatus();
-    if ((needUpdate() || withNewStatus) && loadedLine.lockState(shownKey) != StoredRowState::Unchanged) {
-        refusal = shownLineRefusal(false);
-        return false;
+    if (needUpdate() || withNewStatus) {
+        const StoredRowState state = loadedLine.lockState(shownKey);
+        if (state != StoredRowState::Unchanged) {
+            refusal = shownLineRefusal(state, false);
+            return false;
+        }
     }
     if (!newChosen && !linesWillFollow())
         return false;
@@ -801,7 +808,7 @@ bool PanelOrderStatus::beforeSave()
         const bool written = updateLoadedRecord(
             query, lineUpdate(closing, cmbNewStatus->currentCode() != OrderStatus::Assigned));
         if (!written && !refusal.isEmpty())
-            refusal = shownLineRefusal(false);
+            refusal = shownLineRefusal(StoredRowState::Changed, false);
         errorMessage(query, 1);
         return written;
     }
@@ -905,8 +912,9 @@ bool PanelOrderStatus::beforeDelete()
         return false;
     }
     requestNow();
-    if (loadedLine.lockState(shownKey) != StoredRowState::Unchanged) {
-        refusal = shownLineRefusal(true);
+    const StoredRowState state = loadedLine.lockState(shownKey);
+    if (state != StoredRowState::Unchanged) {
+        refusal = shownLineRefusal(state, true);
         return false;
     }
     // The lines as they are stored now, the request locked: the ones left keep their
