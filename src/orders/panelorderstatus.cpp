@@ -29,6 +29,7 @@
 #include "sqltextbuilders.h"
 #include "statuslinechain.h"
 #include "textfitwidths.h"
+#include "windowmessage.h"
 
 
 #include <QApplication>
@@ -607,8 +608,7 @@ void PanelOrderStatus::operateSaving()
 bool PanelOrderStatus::checkInputExtra()
 {
     if (cmbCurrentStatus->currentCode().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("У заявки нет статуса, который можно изменить"),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("У заявки нет статуса, который можно изменить"));
         return false;
     }
     // A time is stored whole or not at all: a part of one reads as no moment.
@@ -616,7 +616,7 @@ bool PanelOrderStatus::checkInputExtra()
     for (QSelLineEdit *edit : {edCurrentTime, edNewTime}) {
         if (!edit->text().isEmpty() && !wholeTime.match(edit->text()).hasMatch()) {
             edit->setFocus();
-            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Введите время в виде ЧЧ:ММ"), QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Ошибка"), tr("Введите время в виде ЧЧ:ММ"));
             return false;
         }
     }
@@ -626,8 +626,7 @@ bool PanelOrderStatus::checkInputExtra()
             edNewTime->setFocus();
         else
             edNewDate->edDate->setFocus();
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Введите и дату, и время окончания статуса"),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Введите и дату, и время окончания статуса"));
         return false;
     }
     return true;
@@ -966,7 +965,7 @@ void PanelOrderStatus::operateDeletion()
 bool PanelOrderStatus::okToDelete()
 {
     if (cmbCurrentStatus->currentCode() == OrderStatus::Accepted) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Статус 'принята' удалить нельзя!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Статус 'принята' удалить нельзя!"));
         return false;
     }
     return true;
