@@ -22,10 +22,10 @@
 #include "refbookform.h"
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -122,7 +122,7 @@ bool PanelZvJobs::checkInputExtra()
     const QString parent = levelCode(level - 1);
     if (parent.isEmpty()) {
         // A typed section name is no section yet: the row needs a chosen one above it.
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Выберите вышестоящий раздел из списка"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Выберите вышестоящий раздел из списка"));
         cmbJobName->cmbName[level - 1]->setFocus();
         return false;
     }
@@ -131,7 +131,7 @@ bool PanelZvJobs::checkInputExtra()
     const bool samePlace = needUpdate() && variantText(loadedPlace.value(QStringLiteral("hierarchy_key"))) == parent;
     const QString notASection = samePlace ? QString() : JobTree::notASectionRefusal(parent);
     if (!notASection.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), notASection, QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), notASection);
         cmbJobName->cmbName[level - 1]->setFocus();
         return false;
     }
@@ -156,11 +156,10 @@ bool PanelZvJobs::numberFreeInSection(const QString &parent)
         ::errorMessage(this, query);
         return !query.lastError().isValid();
     }
-    QMessageBox::critical(nullptr, tr("Ошибка"),
-                          tr("В этом разделе номер %1 уже есть у строки «%2»: номер называет одну работу раздела. "
-                             "Введите другой номер.")
-                              .arg(number, variantText(query.value(1))),
-                          QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Ошибка"),
+                            tr("В этом разделе номер %1 уже есть у строки «%2»: номер называет одну работу раздела. "
+                               "Введите другой номер.")
+                                .arg(number, variantText(query.value(1))));
     edJobNumber->setFocus();
     return false;
 }
@@ -450,7 +449,7 @@ void PanelZvJobs::operateClearing()
 void PanelZvJobs::operateSaving()
 {
     if (levelText(0).trimmed().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не заполнено обязательное значение!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не заполнено обязательное значение!"));
         cmbJobName->cmbName[0]->setFocus();
         return;
     }
@@ -608,7 +607,7 @@ void PanelZvJobs::ChangeParent(QString JobKey)
     // The message waits until the move's transaction has ended.
     if (!JobTree::moveUnder(this, row, shownPlace(row), JobKey, &refusal)) {
         if (!refusal.isEmpty())
-            QMessageBox::critical(nullptr, tr("Ошибка"), refusal, QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Ошибка"), refusal);
         return;
     }
     operateClearing(true);

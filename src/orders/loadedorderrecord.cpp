@@ -67,9 +67,9 @@ QString LoadedOrderRecord::deletionRefusal(const QString &key) const
     return QString();
 }
 
-QString LoadedOrderRecord::failureRefusal() const
+QString LoadedOrderRecord::failureRefusal(bool deletion) const
 {
-    return failedCheckText(lastFailure, false);
+    return failedCheckText(lastFailure, deletion);
 }
 
 bool headRowThere(const QString &table, const QString &keyCondition, QString *failure)

@@ -37,8 +37,9 @@ public:
     // пользователь. ..." or "... её уже удалил ...", or the failed look-up in words); empty
     // while the record is as loaded.
     QString deletionRefusal(const QString &key) const;
-    // The refusal of a save whose lockState() failed: the database's failure in words.
-    QString failureRefusal() const;
+    // The refusal of a save (or, with `deletion`, a deletion) whose lockState() failed: the
+    // database's failure in words, never another user's change.
+    QString failureRefusal(bool deletion = false) const;
 
 private:
     QString keyCondition(const QString &key) const;

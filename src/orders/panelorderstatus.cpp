@@ -29,6 +29,7 @@
 #include "sqltextbuilders.h"
 #include "statuslinechain.h"
 #include "textfitwidths.h"
+#include "windowmessage.h"
 
 
 #include <QApplication>
@@ -607,8 +608,7 @@ void PanelOrderStatus::operateSaving()
 bool PanelOrderStatus::checkInputExtra()
 {
     if (cmbCurrentStatus->currentCode().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("У заявки нет статуса, который можно изменить"),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("У заявки нет статуса, который можно изменить"));
         return false;
     }
     // A time is stored whole or not at all: a part of one reads as no moment.
@@ -616,7 +616,7 @@ bool PanelOrderStatus::checkInputExtra()
     for (QSelLineEdit *edit : {edCurrentTime, edNewTime}) {
         if (!edit->text().isEmpty() && !wholeTime.match(edit->text()).hasMatch()) {
             edit->setFocus();
-            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Введите время в виде ЧЧ:ММ"), QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Ошибка"), tr("Введите время в виде ЧЧ:ММ"));
             return false;
         }
     }
@@ -626,8 +626,7 @@ bool PanelOrderStatus::checkInputExtra()
             edNewTime->setFocus();
         else
             edNewDate->edDate->setFocus();
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Введите и дату, и время окончания статуса"),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Введите и дату, и время окончания статуса"));
         return false;
     }
     return true;
@@ -713,8 +712,12 @@ QString PanelOrderStatus::requestGoneRefusal() const
     return tr("Статус не сохранен: заявку %1 удалил другой пользователь.").arg(requestNow());
 }
 
-QString PanelOrderStatus::shownLineRefusal(bool deletion)
+QString PanelOrderStatus::shownLineRefusal(StoredRowState state, bool deletion)
 {
+    // The line could not be looked up: the failure is told as it is, not as another user's
+    // change (the lines are not read again after it).
+    if (state == StoredRowState::Failed)
+        return loadedLine.failureRefusal(deletion);
     StatusLineChain chain;
     if (!chain.read(this, orderKey))
         return QString();
@@ -776,9 +779,12 @@ bool PanelOrderStatus::beforeSave()
     if (newChosen && !linesWillFollow())
         return false;
     const bool withNewStatus = writesLoadedLineWithNewStatus();
-    if ((needUpdate() || withNewStatus) && loadedLine.lockState(shownKey) != StoredRowState::Unchanged) {
-        refusal = shownLineRefusal(false);
-        return false;
+    if (needUpdate() || withNewStatus) {
+        const StoredRowState state = loadedLine.lockState(shownKey);
+        if (state != StoredRowState::Unchanged) {
+            refusal = shownLineRefusal(state, false);
+            return false;
+        }
     }
     if (!newChosen && !linesWillFollow())
         return false;
@@ -801,7 +807,7 @@ bool PanelOrderStatus::beforeSave()
         const bool written = updateLoadedRecord(
             query, lineUpdate(closing, cmbNewStatus->currentCode() != OrderStatus::Assigned));
         if (!written && !refusal.isEmpty())
-            refusal = shownLineRefusal(false);
+            refusal = shownLineRefusal(StoredRowState::Changed, false);
         errorMessage(query, 1);
         return written;
     }
@@ -905,8 +911,9 @@ bool PanelOrderStatus::beforeDelete()
         return false;
     }
     requestNow();
-    if (loadedLine.lockState(shownKey) != StoredRowState::Unchanged) {
-        refusal = shownLineRefusal(true);
+    const StoredRowState state = loadedLine.lockState(shownKey);
+    if (state != StoredRowState::Unchanged) {
+        refusal = shownLineRefusal(state, true);
         return false;
     }
     // The lines as they are stored now, the request locked: the ones left keep their
@@ -958,7 +965,7 @@ void PanelOrderStatus::operateDeletion()
 bool PanelOrderStatus::okToDelete()
 {
     if (cmbCurrentStatus->currentCode() == OrderStatus::Accepted) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Статус 'принята' удалить нельзя!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Статус 'принята' удалить нельзя!"));
         return false;
     }
     return true;

@@ -166,10 +166,11 @@ private:
     bool linesWillFollow();
     // The executor the executor inputs name, as the status lines' check tells executors apart.
     QString inputExecutor() const;
-    // The refusals when the request is gone, and when the line shown was changed or deleted
-    // by another user (read inside the transaction, naming what the other user did).
+    // The refusals when the request is gone, and when the line shown was not found as loaded
+    // (`state`): changed or deleted by another user (read inside the transaction, naming
+    // what the other user did), or the failure of its look-up in words.
     QString requestGoneRefusal() const;
-    QString shownLineRefusal(bool deletion);
+    QString shownLineRefusal(StoredRowState state, bool deletion);
     // The request as the window names it ("№ 1 от 01.03.2019"), read as stored now; as it
     // was last read when it is gone.
     QString requestNow() const;

@@ -288,6 +288,9 @@ QString PanelZvOrderJobLines::lineGoneText(StoredRowState state, bool deletion) 
 {
     if (state == StoredRowState::Unchanged)
         return QString();
+    // The line could not be looked up: that failure is the refusal, no other user's doing.
+    if (state == StoredRowState::Failed)
+        return loadedLine.failureRefusal(deletion);
     const bool deleted = state == StoredRowState::Deleted;
     return deletion ? JobResourceTexts::goneOnDeletion(lineName(), deleted)
                     : JobResourceTexts::goneOnSave(lineName(), deleted);
@@ -309,9 +312,10 @@ void PanelZvOrderJobLines::explainJobRefusal(QString *failure)
     if (missingRowState(tablePrefix + QLatin1String("ZV_Order_Lines"), QStringLiteral("line_key = ") + sqlValue(LineKey))
         == StoredRowState::Deleted)
         return;
-    const QString gone = lineGoneText(loadedLine.lockState(key), false);
-    if (!gone.isEmpty())
-        *failure = gone;
+    // A line that could not be looked up tells nothing of it: the job's refusal stands.
+    const StoredRowState state = loadedLine.lockState(key);
+    if (state == StoredRowState::Changed || state == StoredRowState::Deleted)
+        *failure = lineGoneText(state, false);
 }
 
 bool PanelZvOrderJobLines::removeRecord()

@@ -141,7 +141,8 @@ public slots:
 private:
     void createWidgets();
     // The refusal of the job's save, or of the line's deletion (`deletion`), for the line
-    // another user deleted or changed since it was opened; empty while it is as loaded.
+    // another user deleted or changed since it was opened, or whose look-up failed (the
+    // failure in words); empty while it is as loaded.
     QString lineGoneText(StoredRowState state, bool deletion) const;
     QLabel *valueLabel(const QString &name);
     void clearHints();

@@ -3,10 +3,11 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "textfitwidths.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QFocusEvent>
-#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -153,7 +154,11 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
         return;
     }
     const QString message = dateRefusal(text());
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
+    // Over the field's window, whose closing while the box waits takes the field along.
+    const QPointer<QDateLineEdit> field(this);
+    WindowMessage::critical(this, tr("Ошибка ввода"), message);
+    if (!field)
+        return;
     event->ignore();
     setFocus();
 }

@@ -4,12 +4,13 @@
 #include "realtext.h"
 #include "shownnumbers.h"
 #include "textfitwidths.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QLocale>
-#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
@@ -402,7 +403,11 @@ void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
         completeFocusOut(event);
         return;
     }
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"), message, QMessageBox::Ok);
+    // Over the field's window, whose closing while the box waits takes the field along.
+    const QPointer<QDoubleEdit> field(this);
+    WindowMessage::critical(this, tr("Ошибка ввода"), message);
+    if (!field)
+        return;
     if (event->reason() == Qt::MouseFocusReason)
         new RefusedClickEater;
     event->ignore();

@@ -218,7 +218,7 @@ bool QIdentityCardEdit::saveCard(QString *refusal)
                                                   values, keyCondition, loadedCard);
     QSqlQueryWithLog query(mainDatabase);
     const GuardedWrite::Result result = GuardedWrite::exec(query, statement, inserting ? QString() : table, keyCondition);
-    errorMessage(nullptr, query);
+    errorMessage(window(), query);
     if (result == GuardedWrite::Result::Failed)
         return false;
     if (result != GuardedWrite::Result::Done) {
@@ -235,7 +235,9 @@ bool QIdentityCardEdit::saveCard(QString *refusal)
         qDebug() << statement;
         qDebug() << details;
         qDebug() << "";
-        auto *dialog = new QErrDialog(nullptr, details);
+        // The window's own, freed when closed (or with the window).
+        auto *dialog = new QErrDialog(window(), details);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         return false;
     }

@@ -12,6 +12,8 @@ QPopComboBox::QPopComboBox(QWidget *parent, bool clearInvalidateText)
 {
     if (!popModel)
         popModel = new QPopStandardItemModel(nullptr);
+    if (auto *own = qobject_cast<QPopStandardItemModel *>(popModel))
+        own->setOwner(this);
     setModel(popModel);
     // After the turn that opened it: a read that met the lost server is over by then.
     connect(ConnectionEvents::instance(), &ConnectionEvents::openedAgain, this, &QPopComboBox::connectionOpenedAgain,

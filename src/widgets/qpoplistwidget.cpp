@@ -85,7 +85,7 @@ void QPopListWidget::populate(QString query)
             setCheckedFromRow(item, columns > 2 ? sql.value(2) : QVariant(), columns);
         }
     }
-    errorMessage(nullptr, sql);
+    errorMessage(window(), sql);
 }
 
 void QPopListWidget::populateFromList(QStringList list, int cols, QStringList order)

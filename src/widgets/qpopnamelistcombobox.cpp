@@ -7,6 +7,8 @@ QPopNameListComboBox::QPopNameListComboBox(QWidget *parent)
 {
     if (!popModel)
         popModel = new QPopStandardItemModel(nullptr);
+    if (auto *own = qobject_cast<QPopStandardItemModel *>(popModel))
+        own->setOwner(this);
     setModel(popModel);
     setMaxVisibleItems(12);
 }

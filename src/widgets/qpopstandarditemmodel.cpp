@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QVector>
+#include <QWidget>
 
 namespace {
 
@@ -138,7 +139,7 @@ void QPopStandardItemModel::populate(const QString &query, bool alignByType)
             ++row;
         }
     }
-    errorMessage(nullptr, qry);
+    errorMessage(owner ? owner->window() : nullptr, qry);
 }
 
 void QPopStandardItemModel::populate(const QStringList &list, int cols, bool align)

@@ -7,6 +7,7 @@
 #include "variantkeymap.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -18,6 +19,10 @@ class QPopStandardItemModel : public QStandardItemModel
     Q_OBJECT
 public:
     explicit QPopStandardItemModel(QObject *parent = nullptr);
+
+    // The widget that shows the model (a combo, a list): a failed read is told over its
+    // window. Without one it is told with no parent.
+    void setOwner(QWidget *widget) { owner = widget; }
 
     virtual void populate(const QString &query, bool alignByType);
     // Whether the last populate from an SQL text could not read it (the model is then empty,
@@ -56,4 +61,5 @@ signals:
 private:
     bool insideModel(int row, int column) const;
     bool lastReadFailed = false;
+    QPointer<QWidget> owner;
 };

@@ -16,6 +16,7 @@ QPopTableView::QPopTableView(QWidget *parent)
 {
     if (!popModel)
         popModel = new QPopStandardItemModel(nullptr);
+    popModel->setOwner(this);
     setModel(popModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -31,6 +31,7 @@
 #include "storedplanlines.h"
 #include "unlistedreference.h"
 #include "unsavedresourceline.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -564,7 +565,7 @@ bool PanelWorkPlanLines::saveJob()
         return false;
     }
     if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбрана работа!"));
         pnlJob->cmbName[0]->setFocus();
         return false;
     }
