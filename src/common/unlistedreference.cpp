@@ -17,4 +17,9 @@ QString shownName(const QString &name, const QString &reference, const QString &
         .arg(name, reference, found, sqlValue(text()));
 }
 
+QString shownHouseName(const QString &houseCode)
+{
+    return shownName(QStringLiteral("H.house_name"), houseCode, QStringLiteral("H.house_code"));
+}
+
 } // namespace UnlistedReference

@@ -15,4 +15,8 @@ QString text();
 // NULL) that the join did not find.
 QString shownName(const QString &name, const QString &reference, const QString &found);
 
+// shownName of a house joined as "H" (LEFT JOIN houses H) to a row whose house column is
+// `houseCode` ("ZVO.house_code").
+QString shownHouseName(const QString &houseCode);
+
 } // namespace UnlistedReference

@@ -261,8 +261,7 @@ QString PanelSmetaHead::listQuery()
     const QString date = sqlDateText(QStringLiteral("S.Smeta_Date"));
     // An estimate whose house is gone (deleted by another user or by an earlier release) is
     // listed all the same, its house marked, so that it can be given another or deleted.
-    const QString houseName = UnlistedReference::shownName(
-        QStringLiteral("H.house_name"), QStringLiteral("S.house_code"), QStringLiteral("H.house_code"));
+    const QString houseName = UnlistedReference::shownHouseName(QStringLiteral("S.house_code"));
     return QStringLiteral("SELECT %3 || ', №'|| Smeta_Number ||' / '|| coalesce(%6, ''), Smeta_Key, %3, "
                           "Smeta_Number, %6, S.House_Code, Comment FROM %2zv_Smeta S LEFT JOIN %2houses H ON "
                           "H.house_code = S.house_code WHERE 1=1 %1 ORDER BY %5, %4, 4 ")

@@ -377,8 +377,7 @@ void PanelSmetaLines::operateColumnsInfo()
 void PanelSmetaLines::populateComboBox()
 {
     // An estimate whose house is gone is named all the same, its house marked.
-    const QString house = UnlistedReference::shownName(
-        QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"), QStringLiteral("H.house_code"));
+    const QString house = UnlistedReference::shownHouseName(QStringLiteral("ZVIS.house_code"));
     cmbSmeta->populate(QStringLiteral("SELECT %2|| ', №'|| ZVIS.Smeta_number ||' / '|| coalesce(%3, ''), "
                                       "ZVIS.Smeta_key FROM %1zv_Smeta ZVIS LEFT JOIN %1houses H ON "
                                       "H.house_code = ZVIS.house_code")

@@ -23,8 +23,7 @@ Head read(QWidget *parent, const QString &smetaKey)
     query.prepare(QStringLiteral("SELECT S.price_index, %2, S.house_code, %3, H.house_code FROM %1zv_Smeta S "
                                  "LEFT JOIN %1houses H ON H.house_code = S.house_code WHERE S.Smeta_key = ?")
                       .arg(tablePrefix, sqlDateText(QStringLiteral("S.Smeta_date")),
-                           UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("S.house_code"),
-                                                        QStringLiteral("H.house_code"))));
+                           UnlistedReference::shownHouseName(QStringLiteral("S.house_code"))));
     query.addBindValue(smetaKey);
     if (!query.exec()) {
         ::errorMessage(parent, query);

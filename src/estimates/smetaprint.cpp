@@ -71,8 +71,7 @@ bool writeReportHeader(XmlReport &report, const QString &smetaKey, QString *file
 {
     QSqlQuery query(mainDatabase);
     // A house that is gone is printed marked, as the list shows it.
-    const QString house = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("S.house_code"),
-                                                       QStringLiteral("H.house_code"));
+    const QString house = UnlistedReference::shownHouseName(QStringLiteral("S.house_code"));
     if (!query.exec(QStringLiteral("SELECT Smeta_number|| ' от '|| %3, cast(Smeta_date as text)|| '_'||Smeta_number, "
                                    "%4, S.comment FROM %2zv_Smeta S LEFT JOIN %2houses H ON H.house_code = "
                                    "S.house_code WHERE S.Smeta_key = %1")

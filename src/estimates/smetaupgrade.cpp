@@ -104,9 +104,7 @@ bool readEstimates(const QSqlDatabase &db, bool withIndex, QVector<StoredEstimat
                                    "H.house_code FROM %1zv_Smeta S LEFT JOIN %1houses H ON H.house_code = S.house_code "
                                    "ORDER BY S.Smeta_key")
                         .arg(tablePrefix, withIndex ? QStringLiteral("S.price_index") : QStringLiteral("NULL"),
-                             UnlistedReference::shownName(QStringLiteral("H.house_name"),
-                                                          QStringLiteral("S.house_code"),
-                                                          QStringLiteral("H.house_code"))))) {
+                             UnlistedReference::shownHouseName(QStringLiteral("S.house_code"))))) {
         *error = query.lastError();
         return false;
     }

@@ -37,15 +37,14 @@ const LineField lineFields[] = {{"#n#", false},          {"#df_element#", false}
                                 {"#df_defect#", false},  {"#df_wear#", true},         {"#df_work_volume#", true},
                                 {"#df_measure#", false}, {"#df_work_sum#", true},     {"#df_comment#", false}};
 
-// Writes the report header with the sheet's head; `namePart` gets what names the sheet in
+// Writes the report header with the sheet's head; `sheetName` gets what names the sheet in
 // the file name ("yyyy-mm-dd_number"). False, after a message, when the sheet cannot be
 // read or another user deleted it: nothing is printed then.
-bool writeHead(XmlReport &report, const QString &sheetKey, QString *namePart)
+bool writeHead(XmlReport &report, const QString &sheetKey, QString *sheetName)
 {
     QSqlQuery head(mainDatabase);
     // A sheet whose house is gone is printed with its house marked as the list marks it.
-    const QString house = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZvIS.house_code"),
-                                                       QStringLiteral("H.house_code"));
+    const QString house = UnlistedReference::shownHouseName(QStringLiteral("ZvIS.house_code"));
     const QString statement =
         QStringLiteral("SELECT sheet_number || ' от ' || %3, sheet_date || '_'||sheet_number, %4, comment, "
                        "house_state FROM %2zv_inspection_sheets ZvIS LEFT JOIN %2houses H ON H.house_code = ZvIS.house_code "
@@ -61,7 +60,7 @@ bool writeHead(XmlReport &report, const QString &sheetKey, QString *namePart)
                              QMessageBox::Ok);
         return false;
     }
-    *namePart = head.value(1).toString();
+    *sheetName = head.value(1).toString();
     if (!report.selectBlock(reportHeader))
         return true;
     report.appendBlock();
@@ -155,8 +154,8 @@ QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
     if (!loadPrintTemplate(report, QStringLiteral("WS.xml")))
         return QString();
 
-    QString namePart;
-    if (!writeHead(report, sheetKey, &namePart))
+    QString sheetName;
+    if (!writeHead(report, sheetKey, &sheetName))
         return QString();
     if (report.selectBlock(pageHeader))
         report.appendBlock();
@@ -169,5 +168,5 @@ QString printInspectionSheet(const QString &sheetKey, bool pageBreaks)
         report.appendBlock();
     report.setTableSize(report.rowCount(), report.columnCount(), false);
 
-    return savePrintReport(report, QStringLiteral("Inspect_"), namePart);
+    return savePrintReport(report, QStringLiteral("Inspect_"), sheetName);
 }

@@ -169,8 +169,7 @@ QString PanelZvHouseConstructions::listQuery()
         QStringLiteral("ZVC.construction_name"), QStringLiteral("ZC.construction_key"), QStringLiteral("ZVC.construction_key"));
     const QString material = UnlistedReference::shownName(
         QStringLiteral("M.material_name"), QStringLiteral("ZC.material_key"), QStringLiteral("M.material_key"));
-    const QString houseName = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZC.house_code"),
-                                                           QStringLiteral("H.house_code"));
+    const QString houseName = UnlistedReference::shownHouseName(QStringLiteral("ZC.house_code"));
     const QString shown = house.isEmpty() ? QStringLiteral("%1||' : '||%2").arg(houseName, element) : element;
     return QStringLiteral("SELECT %2, ZC.House_Construction_Key, %4, ZC.comment, %5 "
                           "FROM %3zv_house_constructions ZC "

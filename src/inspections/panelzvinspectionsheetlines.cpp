@@ -281,8 +281,7 @@ void PanelZvInspectionSheetLines::populateComboBox()
 {
     // Every sheet, also one whose house is gone (its house marked as the list of sheets
     // marks it): its lines are read and named as well.
-    const QString house = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"),
-                                                       QStringLiteral("H.house_code"));
+    const QString house = UnlistedReference::shownHouseName(QStringLiteral("ZVIS.house_code"));
     cmbSheet->populate(QStringLiteral("SELECT %2 || ', №'|| ZVIS.sheet_number ||' / '|| (%3), ZVIS.sheet_key "
                                       "FROM %1zv_inspection_sheets ZVIS LEFT JOIN %1houses H "
                                       "ON H.house_code = ZVIS.house_code")

@@ -238,8 +238,7 @@ QString PanelZvInspectionSheets::listQuery()
     // A sheet whose house is gone (deleted by an earlier release or by another tool) is
     // listed all the same, its house marked as a drop-down marks a code it does not hold,
     // so that it can be shown, saved and deleted.
-    const QString houseName = UnlistedReference::shownName(
-        QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"), QStringLiteral("H.house_code"));
+    const QString houseName = UnlistedReference::shownHouseName(QStringLiteral("ZVIS.house_code"));
     return QStringLiteral("SELECT %3 || ', №'|| Sheet_Number ||' / '|| (%6), Sheet_Key, Sheet_Date, "
                           "Sheet_Number, %6, ZVIS.House_Code, Comment, House_State "
                           "FROM %2zv_inspection_sheets ZVIS LEFT JOIN %2houses H ON H.house_code = ZVIS.house_code "

@@ -225,8 +225,7 @@ QString actsLinesStatement(const QString &condition)
         .arg(tablePrefix, condition, actsHouseSortKey(),
              orderJobNameSql(QStringLiteral("ZVJ.job_name_full"), QStringLiteral("OL.job_key"),
                              QStringLiteral("ZVJ.job_key")),
-             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVO.house_code"),
-                                          QStringLiteral("H.house_code")));
+             UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")));
 }
 
 QStringList actsLineAmounts(const QSqlQuery &line, const QHash<QString, ActsLineAmounts> &printed)

@@ -195,9 +195,7 @@ QString PanelOrderLog::journalQuery() const
     // stored without its time shows alone. The houses are joined on the left: an order
     // whose house is gone is listed, its house marked.
     QString statement = QStringLiteral("SELECT distinct ZVO.order_number, ")
-                        + UnlistedReference::shownName(QStringLiteral("H.house_name"),
-                                                       QStringLiteral("ZVO.house_code"),
-                                                       QStringLiteral("H.house_code"))
+                        + UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code"))
                         + QStringLiteral(" || case when ZVO.object_info IS NULL then '' else ', кв.' || "
                                          "ZVO.object_info end, ");
     statement += sqlDateTimeText(QStringLiteral("ZVO.order_date"), QStringLiteral("ZVO.order_time"));

@@ -120,9 +120,7 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
                                   houseSortJoinSql(),
                                   filterClauses(criteria),
                                   sqlDateSortKey(QStringLiteral("ZVO.order_date")),
-                                  UnlistedReference::shownName(QStringLiteral("H.house_name"),
-                                                               QStringLiteral("ZVO.house_code"),
-                                                               QStringLiteral("H.house_code"))});
+                                  UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code"))});
 }
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)

@@ -127,8 +127,6 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                sqlDateTimeText(QStringLiteral("execute_date_end"), QStringLiteral("execute_time_end")),
                                sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")),
                                sqlDateSortKey(QStringLiteral("order_date")),
-                               UnlistedReference::shownName(QStringLiteral("H.house_name"),
-                                                            QStringLiteral("ZVO.house_code"),
-                                                            QStringLiteral("H.house_code"))};
+                               UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code"))};
     return fillPlaceholders(sql, parts);
 }

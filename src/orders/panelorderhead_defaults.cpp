@@ -42,9 +42,7 @@ void PanelOrderHead::StartComboBox()
     cmbPlan->populate(QStringLiteral("SELECT %2 || ', №'|| WP.Plan_number ||' / '|| %3, WP.Plan_key "
                                      "FROM %1zv_work_plans WP LEFT JOIN %1houses H ON H.house_code = WP.house_code")
                           .arg(tablePrefix, sqlDateText(QStringLiteral("WP.Plan_date")),
-                               UnlistedReference::shownName(QStringLiteral("H.house_name"),
-                                                            QStringLiteral("WP.house_code"),
-                                                            QStringLiteral("H.house_code"))));
+                               UnlistedReference::shownHouseName(QStringLiteral("WP.house_code"))));
     const QString firms = QStringLiteral("SELECT firm_name, firm_code FROM %1firms ORDER BY 1").arg(tablePrefix);
     cmbUK->populate(firms);
     cmbServiceFirm->populate(firms);

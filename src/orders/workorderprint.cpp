@@ -94,8 +94,7 @@ QString headStatement(const QString &key)
         .arg(key, tablePrefix, sqlDateText(QStringLiteral("order_date")), sqlDateText(QStringLiteral("plan_date")),
              sqlDateText(QStringLiteral("D0")), sqlDateText(QStringLiteral("D1")), sqlTimeText(QStringLiteral("T0")),
              sqlTimeText(QStringLiteral("T1")), inWork,
-             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVO.house_code"),
-                                          QStringLiteral("H.house_code")));
+             UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")));
 }
 
 struct Head

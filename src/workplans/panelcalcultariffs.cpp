@@ -142,8 +142,7 @@ void PanelCalculTariffs::readHead()
             .arg(sqlValue(PlanKey), sqlDateText(QStringLiteral("WP.plan_date")),
                  sqlDateText(QStringLiteral("ZVIS.sheet_date")), tablePrefix,
                  // A plan whose house is gone is read all the same, its house marked.
-                 UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("WP.house_code"),
-                                              QStringLiteral("H.house_code")));
+                 UnlistedReference::shownHouseName(QStringLiteral("WP.house_code")));
     houseArea.clear();
     if (query.exec(statement) && query.next()) {
         // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.

@@ -355,8 +355,7 @@ QString PanelWorkPlan::listQuery()
                       .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
     // A plan whose house or firm is gone (an earlier release or another user deleted it) is
     // listed, what is gone marked, so that it can be given another one or deleted.
-    const QString houseName = UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("WP.house_code"),
-                                                           QStringLiteral("H.house_code"));
+    const QString houseName = UnlistedReference::shownHouseName(QStringLiteral("WP.house_code"));
     const QString firmName = UnlistedReference::shownName(QStringLiteral("F.firm_name"), QStringLiteral("WP.firm_code"),
                                                           QStringLiteral("F.firm_code"));
     return QStringLiteral("SELECT %3 || ', №'|| plan_number ||' / '|| %7, plan_key, plan_date, plan_number, "

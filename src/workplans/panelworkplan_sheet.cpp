@@ -132,8 +132,7 @@ QString PanelWorkPlan::sheetListQuery(const QStringList &kept) const
         .arg(tablePrefix, sqlDateText(QStringLiteral("ZVIS.sheet_date")), sqlValue(cmbHouse->currentCode()), otherPlan,
              keptCondition, sqlDocumentNumberSortKey(QStringLiteral("ZVIS.sheet_number")),
              sqlDateSortKey(QStringLiteral("ZVIS.sheet_date")),
-             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZVIS.house_code"),
-                                          QStringLiteral("H.house_code")));
+             UnlistedReference::shownHouseName(QStringLiteral("ZVIS.house_code")));
 }
 
 void PanelWorkPlan::refillSheets(const QString &extra)

@@ -34,8 +34,7 @@ QString headStatement(const QString &planKey)
                           "WHERE ZvWP.plan_key = %1")
         .arg(sqlValue(planKey), sqlDateText(QStringLiteral("ZvWP.plan_date")),
              sqlDateText(QStringLiteral("ZvIS.sheet_date")), tablePrefix,
-             UnlistedReference::shownName(QStringLiteral("H.house_name"), QStringLiteral("ZvWP.house_code"),
-                                          QStringLiteral("H.house_code")));
+             UnlistedReference::shownHouseName(QStringLiteral("ZvWP.house_code")));
 }
 
 // Every stored line of a kind is printed and counted, as its tab lists it: one whose
