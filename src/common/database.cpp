@@ -7,6 +7,7 @@
 #include "errdialog.h"
 #include "maintransaction.h"
 #include "realtext.h"
+#include "storabletext.h"
 #include "transactionlock.h"
 
 #include <QDate>
@@ -24,6 +25,15 @@ QSqlDatabase fiasDatabase;
 
 QString sqlQuoted(const QString &text)
 {
+    // Half a character never reaches a literal: SQLite would read the unit after it (the
+    // closing quote) as its other half, so that the literal runs on into the statement, and a
+    // NUL ends PostgreSQL's statement inside it. Such a text makes the statement fail to parse
+    // whatever surrounds it: nothing runs and nothing is changed (the saves refuse it before,
+    // naming the field: StorableText).
+    if (!StorableText::isWhole(text)) {
+        qWarning("A text with half a character or NUL was not quoted into a statement");
+        return QStringLiteral("(,)");
+    }
     QString doubled = text;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');

@@ -15,7 +15,10 @@ extern QSqlDatabase fiasDatabase;  // connection "FIAS_BASE" (address register)
 
 // "NULL" for an empty text, else the text in single quotes (inner quotes doubled).
 QString sqlValue(const QString &text);
-// The text in single quotes with inner quotes doubled, also when it is empty ('').
+// The text in single quotes with inner quotes doubled, also when it is empty (''): the one
+// way a text is written into a statement, read back by both databases as the text itself.
+// A text with half a surrogate pair or NUL is never quoted: its literal is "(,)", which no
+// statement parses, so nothing runs (StorableText::isWhole; saves refuse such a text first).
 QString sqlQuoted(const QString &text);
 // Display text of a database value; dates as "dd.MM.yyyy", null as "", a binary REAL as
 // the plain decimal text of its 15 significant digits (realText: "2000000", "0.00005");

@@ -197,7 +197,10 @@ bool configureConnection(QSqlDatabase &db, QString *error)
     if (DbDialect::isSqlite(db))
         return registerSqliteFunctions(db, error);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SET DateStyle TO 'ISO, DMY'"))) {
+    // A backslash in a literal is the backslash itself (the server's default, which an
+    // administrator may change): nothing but the doubled quote ends a literal (sqlQuoted).
+    if (!query.exec(QStringLiteral("SET DateStyle TO 'ISO, DMY'"))
+        || !query.exec(QStringLiteral("SET standard_conforming_strings TO on"))) {
         if (error)
             *error = query.lastError().text();
         return false;

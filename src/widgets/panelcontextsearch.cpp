@@ -82,9 +82,7 @@ void PanelContextSearch::createWidgets()
 
 QString PanelContextSearch::likeFragment(const QString &typed)
 {
-    QString fragment = likeEscaped(typed);
-    fragment.replace(QLatin1Char('\''), QLatin1String("''"));
-    return fragment;
+    return sqlQuoted(QLatin1Char('%') + likeEscaped(typed) + QLatin1Char('%'));
 }
 
 QString PanelContextSearch::ListQuery()
@@ -92,8 +90,8 @@ QString PanelContextSearch::ListQuery()
     if (!built())
         return QString();
     const QString text = chkIgnoreCase->isChecked()
-        ? QStringLiteral("SELECT %2, %3, %6 FROM %5%1 WHERE lower(%2) LIKE lower('%%4%') ESCAPE '\\' ORDER BY 3")
-        : QStringLiteral("SELECT %2, %3, %6 FROM %5%1 WHERE %2 LIKE '%%4%' ESCAPE '\\' ORDER BY 3");
+        ? QStringLiteral("SELECT %2, %3, %6 FROM %5%1 WHERE lower(%2) LIKE lower(%4) ESCAPE '\\' ORDER BY 3")
+        : QStringLiteral("SELECT %2, %3, %6 FROM %5%1 WHERE %2 LIKE %4 ESCAPE '\\' ORDER BY 3");
     const QString order = searchOrderColumn.isEmpty() ? searchColumn : searchOrderColumn;
     // One pass: a placeholder inside the typed text is never filled in.
     return text.arg(searchTable, searchColumn, searchKeyColumn, likeFragment(edSearch->text()), tablePrefix, order);

@@ -22,8 +22,8 @@ public:
 
     QString currentKey();
 
-    // The typed fragment as it stands inside the LIKE pattern: single quotes doubled,
-    // and "\", "%" and "_" escaped so that they match themselves.
+    // The LIKE pattern of the typed fragment as one literal (sqlQuoted): "\", "%" and "_"
+    // escaped so that they match themselves, between two "%".
     static QString likeFragment(const QString &typed);
 
     QGridLayout *gridLayout = nullptr;

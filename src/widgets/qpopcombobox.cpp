@@ -3,6 +3,7 @@
 #include "connectionrecovery.h"
 #include "qpopstandarditemmodel.h"
 #include "sqltextbuilders.h"
+#include "database.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -72,9 +73,8 @@ void QPopComboBox::populate(const QStringList &list, int cols)
 
 QString QPopComboBox::contextStatement(const QString &contextQuery, const QString &typed)
 {
-    QString text = likeEscaped(typed.toLower());
-    text.replace(QLatin1Char('\''), QLatin1String("''"));
-    return contextQuery.arg(text);
+    const QString pattern = QLatin1Char('%') + likeEscaped(typed.toLower()) + QLatin1Char('%');
+    return contextQuery.arg(sqlQuoted(pattern));
 }
 
 void QPopComboBox::populateContext(const QString &text)

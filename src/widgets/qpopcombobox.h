@@ -24,9 +24,10 @@ public:
     bool readsItsList() const override;
     bool readListAgain() override;
 
-    // The context query with the typed text, lower-cased, with its single quotes doubled
-    // and its LIKE wildcards escaped (likeEscaped: "50%" finds only "50%"), in place of
-    // "%1". The query compares by LIKE with "\" as escape, the default of both databases.
+    // The context query with the pattern of the typed text in place of "%1": the text
+    // lower-cased, its LIKE wildcards escaped (likeEscaped: "50%" finds only "50%"), between
+    // two "%", as one literal (sqlQuoted), so that "... LIKE %1" finds the names holding it.
+    // The query compares by LIKE with "\" as escape, the default of both databases.
     static QString contextStatement(const QString &contextQuery, const QString &typed);
 
     QString query;

@@ -1,6 +1,7 @@
 // The global database functions: literals, display texts, keys, single values,
 // numbered settings, row counts, the error report and dropping work objects.
 #include "database.h"
+#include "storabletext.h"
 #include "errordialogs.h"
 #include "testdb.h"
 
@@ -65,6 +66,85 @@ private slots:
         QCOMPARE(selectValue("SELECT name FROM t_keys WHERE k = 1").isNull(), text.isEmpty());
         QCOMPARE(selectText("SELECT name FROM t_keys WHERE k = 1"), text.isEmpty() ? QString() : text);
         QCOMPARE(selectText("SELECT COUNT(*) FROM t_keys"), QStringLiteral("1"));
+    }
+
+    // Texts a user may type or paste, quoted into an UPDATE of two columns beside each other
+    // and run on the real database: the row reads back with each text as it stands and the
+    // neighbour's text in its own column; a text with half a character or NUL is never
+    // quoted, its statement fails whole and the row stays as it was.
+    void quotedTextsNeverEndTheirLiteral_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("quoted");
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        const QChar high(0xD83D);
+        const QChar low(0xDE00);
+        QTest::newRow("quote") << "1'" << true;
+        QTest::newRow("doubled quotes") << "''''" << true;
+        QTest::newRow("quote and statement") << "x', b = 'y' WHERE 1 = 1; --" << true;
+        QTest::newRow("backslash before quote") << "\\'" << true;
+        QTest::newRow("backslashes") << "C:\\temp\\" << true;
+        QTest::newRow("emoji") << "1" + emoji << true;
+        QTest::newRow("emoji and quote") << emoji + "'" + emoji << true;
+        QTest::newRow("four-byte letters") << QString::fromUcs4(U"\U0001D538\U00020706") << true;
+        QTest::newRow("no-break space and separators") << QString::fromUcs4(U"1\u00A0000,50\u2028\u2029") << true;
+        QTest::newRow("percent and placeholders") << "%1 %% _ %2" << true;
+        QTest::newRow("line breaks and tab") << "a\r\nb\tc" << true;
+        QTest::newRow("dollar quotes") << "$$ $a$" << true;
+        QTest::newRow("half a character at the end") << QStringLiteral("1") + high << false;
+        QTest::newRow("half a character before a quote") << QStringLiteral("1") + high + "'" << false;
+        QTest::newRow("low half alone") << QString(low) + "x" << false;
+        QTest::newRow("halves in the wrong order") << QString(low) + high << false;
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + "', b = 'x" << false;
+    }
+
+    void quotedTextsNeverEndTheirLiteral()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, quoted);
+        TESTDB_EXEC("CREATE TABLE t_two (k INTEGER PRIMARY KEY, a VARCHAR(100), b VARCHAR(100))");
+        TESTDB_EXEC("INSERT INTO t_two (k, a, b) VALUES (1, 'до', 'сосед')");
+        TESTDB_EXEC("INSERT INTO t_two (k, a, b) VALUES (2, 'другая', 'строка')");
+        const QString neighbour = QString::fromUcs4(U"A\U0001F6B0\U0001F600\U0001D538\U00020706");
+        const QString update = QStringLiteral("UPDATE t_two SET a = %1, b = %2 WHERE k = 1")
+                                   .arg(sqlQuoted(text), sqlQuoted(neighbour));
+        QCOMPARE(StorableText::isWhole(text), quoted);
+        QSqlQuery query(mainDatabase);
+        QCOMPARE(query.exec(update), quoted);
+        const QStringList expected = quoted ? QStringList{text, neighbour} : QStringList{"до", "сосед"};
+        QCOMPARE(selectText("SELECT a FROM t_two WHERE k = 1"), expected.at(0));
+        QCOMPARE(selectText("SELECT b FROM t_two WHERE k = 1"), expected.at(1));
+        QCOMPARE(selectText("SELECT a || b FROM t_two WHERE k = 2"), QStringLiteral("другаястрока"));
+        // The literal alone reads back as the text.
+        if (quoted)
+            QCOMPARE(selectText("SELECT " + sqlQuoted(text)), text);
+        else
+            QCOMPARE(sqlQuoted(text), QStringLiteral("(,)"));
+    }
+
+    void charactersAreCountedAsTheUserSeesThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("refusal");
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("49 letters and an emoji fit 50") << QString(49, QChar(0x0416)) + emoji << 50 << "";
+        QTest::newRow("51 characters do not")
+            << QString(50, QChar(0x0416)) + emoji << 51
+            << "Поле «Фамилия» вмещает не более 50 знаков, а введено 51. Сократите текст.";
+        QTest::newRow("half a character")
+            << QStringLiteral("1") + QChar(0xD83D) << 2
+            << "В поле «Фамилия» есть половина знака (часть символа, которую нельзя сохранить). Уберите её или "
+               "введите знак заново: информация не сохранена.";
+    }
+
+    void charactersAreCountedAsTheUserSeesThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, characters);
+        QFETCH(QString, refusal);
+        QCOMPARE(StorableText::characters(text), characters);
+        QCOMPARE(StorableText::refusal(QStringLiteral("Фамилия"), text, 50), refusal);
     }
 
     void variantTextOfValues_data()

@@ -31,7 +31,7 @@ namespace {
 
 const char *const listQuery = "SELECT mat_name, mat_key FROM t_materials ORDER BY mat_name";
 const char *const contextQuery =
-    "SELECT mat_name, mat_key FROM t_materials WHERE lower(mat_name) LIKE '%%1%' ORDER BY mat_name";
+    "SELECT mat_name, mat_key FROM t_materials WHERE lower(mat_name) LIKE %1 ORDER BY mat_name";
 
 QStringList shownNames(QComboBox *combo)
 {
