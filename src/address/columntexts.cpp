@@ -1,5 +1,6 @@
 #include "columntexts.h"
 
+#include "storabletext.h"
 #include "textcolumnlength.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,13 @@ bool fit(const QList<Text> &texts)
 {
     for (const Text &text : texts) {
         const int length = textColumnLength(text.table, text.column);
-        if (length <= 0 || text.text.size() <= length)
+        // Half a character or NUL: refused whole, as every save refuses it.
+        const QString broken = StorableText::refusal(text.caption, text.text, 0);
+        const int typed = StorableText::characters(text.text);
+        if (broken.isEmpty() && (length <= 0 || typed <= length))
             continue;
         QMessageBox::critical(nullptr, QCoreApplication::translate("ColumnTexts", "Ошибка ввода"),
-                              tooLongText(text, length, text.text.size()), QMessageBox::Ok);
+                              broken.isEmpty() ? tooLongText(text, length, typed) : broken, QMessageBox::Ok);
         if (text.field)
             text.field->setFocus(Qt::OtherFocusReason);
         return false;

@@ -146,7 +146,7 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
 {
     // A cell typed just before "Ok" is recalculated before the rows are written.
     runPendingSteps();
-    if (!linesReadable() || !checkNoNulCharacters(this))
+    if (!linesReadable() || !checkStorableTexts(this))
         return false;
     const QString title = tr("Состав сметы не сохранен");
     QList<SavedRow> rows;

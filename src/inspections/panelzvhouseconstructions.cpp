@@ -24,6 +24,7 @@
 #include "rowreferences.h"
 #include "storedlinks.h"
 #include "unlistedreference.h"
+#include "textlimits.h"
 
 #include <QApplication>
 #include <QDate>
@@ -190,7 +191,7 @@ QString PanelZvHouseConstructions::updateQuery()
 {
     return record.updateStatement({sqlValue(cmbHouse->currentCode()), sqlValue(cmbConstruction->cmbComboBox->currentCode()),
                                    sqlValue(cmbMaterial->cmbComboBox->currentCode()),
-                                   sqlValue(edComment->toPlainText())},
+                                   sqlValue(TextLimits::typedText(edComment))},
                                   rowCondition());
 }
 
@@ -221,7 +222,7 @@ QString PanelZvHouseConstructions::insertQuery()
                           "material_key, comment) VALUES (%1, %2, %3, %4, %5)")
         .arg(recordCode, sqlValue(cmbHouse->currentCode()), sqlValue(cmbConstruction->cmbComboBox->currentCode()),
              sqlValue(cmbMaterial->cmbComboBox->currentCode()),
-             sqlValue(edComment->toPlainText()));
+             sqlValue(TextLimits::typedText(edComment)));
 }
 
 QString PanelZvHouseConstructions::deleteQuery()
@@ -366,16 +367,7 @@ bool PanelZvHouseConstructions::checkInputExtra()
 {
     // The comment takes no more than its column stores; cut, it would lose its end
     // without a word.
-    const int length = edComment->toPlainText().size();
-    if (length <= commentLength)
-        return true;
-    QMessageBox::critical(this, tr("Неверное значение"),
-                          tr("В поле «Примечание» помещается не больше %1 знаков, введено %2. Сократите текст.")
-                              .arg(commentLength)
-                              .arg(length),
-                          QMessageBox::Ok);
-    edComment->setFocus();
-    return false;
+    return RefBookForm::textFits(edComment, commentLength, tr("Примечание"));
 }
 
 void PanelZvHouseConstructions::operateSaving()

@@ -690,7 +690,7 @@ void PanelZvInspectionSheetLines::operateSaving()
                              QMessageBox::Ok);
         return;
     }
-    if (tblReference->rowCount() == 0 || !checkNoNulCharacters(this))
+    if (tblReference->rowCount() == 0 || !checkStorableTexts(this))
         return;
     QList<Line> lines = tableLines();
     if (!checkNumbers(&lines) || !writeLines(lines))

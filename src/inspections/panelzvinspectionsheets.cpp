@@ -30,6 +30,7 @@
 #include "sheetplans.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -90,7 +91,7 @@ void PanelZvInspectionSheets::createWidgets()
 
     lblNumber = RefBookForm::label(this, QStringLiteral("lblNumber"), tr("Номер"), true);
     edNumber = RefBookForm::lineEdit(this, QStringLiteral("edNumber"), tr("Введите номер ведомости"));
-    edNumber->setMaxLength(50);
+    TextLimits::limit(edNumber, 50);
     edNumber->setMaximumWidth(150);
 
     lblHouse = RefBookForm::label(this, QStringLiteral("lblHouse"), tr("Дом"), true);
@@ -261,8 +262,8 @@ QString PanelZvInspectionSheets::updateQuery()
     return QStringLiteral("UPDATE zv_inspection_sheets SET (sheet_date, sheet_number, house_code, comment, "
                           "house_state) = (%2, %3, %4, %5, %6) WHERE sheet_key = %1")
         .arg(cmbList->currentCode(), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText()),
-             sqlValue(edHouseState->toPlainText()));
+             sqlValue(cmbHouse->currentCode()), sqlValue(TextLimits::typedText(edComment)),
+             sqlValue(TextLimits::typedText(edHouseState)));
 }
 
 QString PanelZvInspectionSheets::insertQuery()
@@ -270,8 +271,8 @@ QString PanelZvInspectionSheets::insertQuery()
     return QStringLiteral("INSERT INTO zv_inspection_sheets (sheet_key, sheet_date, sheet_number, house_code, "
                           "comment, house_state) VALUES (%1, %2, %3, %4, %5, %6)")
         .arg(recordCode, sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(edComment->toPlainText()),
-             sqlValue(edHouseState->toPlainText()));
+             sqlValue(cmbHouse->currentCode()), sqlValue(TextLimits::typedText(edComment)),
+             sqlValue(TextLimits::typedText(edHouseState)));
 }
 
 QString PanelZvInspectionSheets::deleteQuery()
@@ -349,8 +350,8 @@ PanelZvInspectionSheets::FormState PanelZvInspectionSheets::formState() const
     state.date = edDate->edDate->text();
     state.number = edNumber->text();
     state.house = cmbHouse->currentCode();
-    state.comment = edComment->toPlainText();
-    state.houseState = edHouseState->toPlainText();
+    state.comment = TextLimits::typedText(edComment);
+    state.houseState = TextLimits::typedText(edHouseState);
     return state;
 }
 
@@ -492,21 +493,8 @@ bool PanelZvInspectionSheets::checkTextLengths()
     const QList<QPair<QPlainTextEdit *, QString>> fields{{edComment, lblComment->text()},
                                                          {edHouseState, lblHouseState->text()}};
     for (const auto &field : fields) {
-        const int length = field.first->toPlainText().size();
-        if (length <= textLength)
-            continue;
-        QMessageBox::critical(this, tr("Ошибка ввода"),
-                              tr("В поле «%1» сохраняется не более %2 знаков, а введено %3. Сократите текст. "
-                                 "Информация не сохранена!")
-                                  .arg(field.second)
-                                  .arg(textLength)
-                                  .arg(length),
-                              QMessageBox::Ok);
-        field.first->setFocus();
-        QTextCursor cursor = field.first->textCursor();
-        cursor.setPosition(textLength);
-        field.first->setTextCursor(cursor);
-        return false;
+        if (!RefBookForm::textFits(field.first, textLength, field.second))
+            return false;
     }
     return true;
 }

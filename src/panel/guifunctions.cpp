@@ -17,6 +17,8 @@
 #include "qabstractpopcombobox.h"
 #include "qdatelineedit.h"
 #include "qpoplistwidget.h"
+#include "storabletext.h"
+#include "textlimits.h"
 
 namespace {
 
@@ -195,33 +197,59 @@ void focusFirstField(QWidget *container)
     }
 }
 
-bool checkNoNulCharacters(QWidget *container)
+namespace {
+
+// The caption that names a text field inside `container`: its own, or that of the input it
+// is part of (an editable combo box, a composite input).
+QString storedTextCaption(QWidget *field, QWidget *container)
+{
+    for (QWidget *input = field; input && input != container; input = input->parentWidget()) {
+        const QString caption = fieldCaption(input);
+        if (!caption.isEmpty())
+            return caption;
+    }
+    return QString();
+}
+
+// The input the user corrects: an editable combo box for its text field.
+QWidget *correctedInput(QWidget *field)
+{
+    auto *combo = field ? qobject_cast<QComboBox *>(field->parentWidget()) : nullptr;
+    return combo ? combo : field;
+}
+
+} // namespace
+
+bool checkStorableTexts(QWidget *container)
 {
     if (!container)
         return false;
-    const QChar nul(0);
     QWidget *holder = nullptr;
-    for (QLineEdit *edit : container->findChildren<QLineEdit *>()) {
-        if (edit->text().contains(nul)) {
-            holder = edit;
-            break;
+    QString refusal;
+    bool wholeText = true;
+    const auto judge = [&](QWidget *field, const QString &text, const QString &caption, int length) {
+        if (holder)
+            return;
+        refusal = StorableText::refusal(caption, text, length);
+        if (!refusal.isEmpty()) {
+            holder = field;
+            wholeText = StorableText::isWhole(text);
         }
-    }
-    for (QTextEdit *edit : container->findChildren<QTextEdit *>()) {
-        if (!holder && edit->toPlainText().contains(nul))
-            holder = edit;
-    }
-    for (QPlainTextEdit *edit : container->findChildren<QPlainTextEdit *>()) {
-        if (!holder && edit->toPlainText().contains(nul))
-            holder = edit;
-    }
+    };
+    for (QLineEdit *edit : container->findChildren<QLineEdit *>())
+        judge(correctedInput(edit), edit->text(), storedTextCaption(edit, container), TextLimits::columnLength(edit));
+    for (QTextEdit *edit : container->findChildren<QTextEdit *>())
+        judge(edit, TextLimits::typedText(edit), storedTextCaption(edit, container), TextLimits::columnLength(edit));
+    for (QPlainTextEdit *edit : container->findChildren<QPlainTextEdit *>())
+        judge(edit, TextLimits::typedText(edit), storedTextCaption(edit, container), TextLimits::columnLength(edit));
     for (QTableWidget *table : container->findChildren<QTableWidget *>()) {
         for (int row = 0; !holder && row < table->rowCount(); ++row) {
             for (int column = 0; column < table->columnCount(); ++column) {
                 const QTableWidgetItem *item = table->item(row, column);
-                if (item && item->text().contains(nul)) {
+                const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+                judge(table, item ? item->text() : QString(), header ? oneLineCaption(header->text()) : QString(), 0);
+                if (holder) {
                     table->setCurrentCell(row, column);
-                    holder = table;
                     break;
                 }
             }
@@ -230,11 +258,10 @@ bool checkNoNulCharacters(QWidget *container)
     if (!holder)
         return true;
     holder->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(holder->window(), QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
-                          QCoreApplication::translate("GuiFunctions",
-                                                      "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
-                                                      "информация не сохранена."),
-                          QMessageBox::Ok);
+    QMessageBox::critical(holder->window(),
+                          wholeText ? QCoreApplication::translate("GuiFunctions", "Ошибка ввода")
+                                    : QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
+                          refusal, QMessageBox::Ok);
     return false;
 }
 
@@ -257,7 +284,7 @@ bool checkNecessaryFields(QWidget *container)
 {
     if (!container)
         return false;
-    if (!checkNoNulCharacters(container) || !checkDateFields(container) || !checkTypedChoices(container))
+    if (!checkStorableTexts(container) || !checkDateFields(container) || !checkTypedChoices(container))
         return false;
     for (QObject *child : container->children()) {
         if (!child->isWidgetType())

@@ -18,7 +18,7 @@ void focusFirstField(QWidget *container);
 // True when every enabled, visible direct child with the property "necessary" holds a
 // value (a text of blanks alone is no value); otherwise the first empty one gets the
 // focus and a message box shows the property's text, and the result is false. First of
-// all, checkNoNulCharacters, checkDateFields and checkTypedChoices.
+// all, checkStorableTexts, checkDateFields and checkTypedChoices.
 bool checkNecessaryFields(QWidget *container);
 
 // True when no enabled, visible combo among the direct children of `container` (a combo
@@ -40,11 +40,14 @@ QString fieldCaption(QWidget *input);
 // a form never stores a date the user typed as no date at all.
 bool checkDateFields(QWidget *container);
 
-// True when no text input inside `container` (at any depth: line edits, text edits,
-// the cells of tables) holds the character NUL, which no database column can store;
-// otherwise the input gets the focus (a table its cell), a message box titled
-// "Недопустимый символ" says so, and the result is false.
-bool checkNoNulCharacters(QWidget *container);
+// True when every text input inside `container` (at any depth: line edits, editable combo
+// boxes, text edits as typed, the cells of tables) can be stored as it stands
+// (StorableText::refusal): no NUL, no half of a character, and no more characters than the
+// column its field was limited to holds (TextLimits::columnLength). Otherwise the input gets
+// the focus (a table its cell), a message box titled "Ошибка ввода" names its field and
+// what is wrong, the text stays as it is for the user to correct, and the result is false:
+// nothing is cut or changed on the way into the database.
+bool checkStorableTexts(QWidget *container);
 
 // The message box of a missing required input: titled "Не введено обязательное поле",
 // with `message` and the button Ok, over the window of `over` (the form checked) when given.

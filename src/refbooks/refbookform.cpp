@@ -2,6 +2,8 @@
 
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "storabletext.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -75,15 +77,10 @@ QString deletionQuestion(const QString &number, const QString &name)
 
 bool textFits(QPlainTextEdit *field, int length, const QString &caption)
 {
-    const int typed = field->toPlainText().size();
-    if (typed <= length)
+    const QString refusal = StorableText::refusal(caption, TextLimits::typedText(field), length);
+    if (refusal.isEmpty())
         return true;
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"),
-                          QObject::tr("Поле «%1» вмещает не более %2 знаков, а введено %3. Сократите текст.")
-                              .arg(caption)
-                              .arg(length)
-                              .arg(typed),
-                          QMessageBox::Ok);
+    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"), refusal, QMessageBox::Ok);
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }

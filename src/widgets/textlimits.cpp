@@ -1,5 +1,6 @@
 #include "textlimits.h"
 
+#include "storabletext.h"
 #include "textcolumnlength.h"
 
 #include <QComboBox>
@@ -16,15 +17,18 @@
 namespace {
 
 const char limitProperty[] = "_velmora_textLimit";
+// The characters the field's column holds, which the save checks (TextLimits::columnLength).
+const char columnLengthProperty[] = "_velmora_columnLength";
 
 void tellLimit(QWidget *field, int length)
 {
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), TextLimits::limitMessage(length), field);
 }
 
-// Refuses a text longer than the limit whole: a key or a paste that would make it so is
-// taken back (the line edit tells it by inputRejected). A longer text the program put in
-// stays editable, but the user makes it no longer.
+// Refuses a text longer than the limit (in characters, an emoji one) whole: a key or a
+// paste that would make it so is taken back (the line edit tells it by inputRejected), and
+// so is a paste with half a character. A longer text the program put in stays editable,
+// but the user makes it no longer.
 class LengthValidator : public QValidator
 {
 public:
@@ -33,7 +37,7 @@ public:
         , length(length)
         , edit(edit)
     {
-        programLength = edit->text().size();
+        programLength = StorableText::characters(edit->text());
     }
 
     State validate(QString &input, int &) const override
@@ -41,11 +45,16 @@ public:
         // A text the program sets is judged before the user edits it (the line edit is
         // unmodified then): it stands whole.
         if (!edit->isModified())
-            programLength = input.size();
-        return input.size() <= qMax(length, programLength) ? Acceptable : Invalid;
+            programLength = StorableText::characters(input);
+        halfCharacter = edit->isModified() && !StorableText::isWhole(input);
+        if (halfCharacter)
+            return Invalid;
+        return StorableText::characters(input) <= qMax(length, programLength) ? Acceptable : Invalid;
     }
 
     int length;
+    // The last input was refused for half a character, not for its length.
+    mutable bool halfCharacter = false;
 
 private:
     QLineEdit *edit;
@@ -63,16 +72,16 @@ public:
         , field(field)
         , document(document)
     {
-        kept = document->toPlainText();
+        kept = TextLimits::typedText(document);
         connect(document, &QTextDocument::contentsChange, this,
                 [this](int position, int removed, int) { changedAt = position + removed; });
     }
 
     void textChanged()
     {
-        const QString text = document->toPlainText();
+        const QString text = TextLimits::typedText(document);
         // The program's own longer text (a record loaded) stands as it is.
-        if (text.size() <= length || !field->hasFocus()) {
+        if (StorableText::characters(text) <= length || !field->hasFocus()) {
             kept = text;
             return;
         }
@@ -127,6 +136,8 @@ void limitMultiLine(Edit *edit, int length)
         existing->length = length;
         return;
     }
+    if (edit->property(columnLengthProperty).toInt() <= 0)
+        edit->setProperty(columnLengthProperty, length);
     auto *limit = new MultiLineLimit(edit, edit->document(), length);
     QObject::connect(edit, &Edit::textChanged, limit, &MultiLineLimit::textChanged);
 }
@@ -156,6 +167,8 @@ void limit(QLineEdit *edit, int length)
     }
     if (length <= 0)
         return;
+    if (edit->property(columnLengthProperty).toInt() <= 0)
+        edit->setProperty(columnLengthProperty, length);
     if (edit->validator()) {
         // A field that judges its text itself (a number) keeps its judge; the line edit's
         // own limit stops the typing there.
@@ -169,8 +182,15 @@ void limit(QLineEdit *edit, int length)
     if (!edit->property(limitProperty).toBool()) {
         edit->setProperty(limitProperty, true);
         QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit]() {
-            if (const auto *judge = dynamic_cast<const LengthValidator *>(edit->validator()))
-                tellLimit(edit, judge->length);
+            if (const auto *judge = dynamic_cast<const LengthValidator *>(edit->validator())) {
+                if (judge->halfCharacter)
+                    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                                       QCoreApplication::translate("TextLimits",
+                                                                   "Вставленный текст не взят: в нём половина знака"),
+                                       edit);
+                else
+                    tellLimit(edit, judge->length);
+            }
         });
     }
 }
@@ -193,6 +213,13 @@ int limitToColumn(QWidget *field, const QString &table, const QString &column, i
     const int length = declared > 0 && (most <= 0 || declared < most) ? declared : most;
     if (length <= 0 || !field)
         return 0;
+    // The save holds the text to what the column stores (a longer text of a record stored
+    // before a lower limit of the field is kept when the column holds it).
+    QWidget *holder = field;
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        holder = combo->lineEdit();
+    if (holder)
+        holder->setProperty(columnLengthProperty, declared > 0 ? declared : length);
     if (auto *combo = qobject_cast<QComboBox *>(field))
         limit(combo->lineEdit(), length);
     else if (auto *edit = qobject_cast<QLineEdit *>(field))
@@ -202,6 +229,34 @@ int limitToColumn(QWidget *field, const QString &table, const QString &column, i
     else if (auto *rich = qobject_cast<QTextEdit *>(field))
         limit(rich, length);
     return length;
+}
+
+int columnLength(const QWidget *field)
+{
+    return field ? field->property(columnLengthProperty).toInt() : 0;
+}
+
+QString typedText(const QTextDocument *document)
+{
+    // The document's own text keeps a no-break space and a line separator (U+2028) as they
+    // were typed or pasted; only the ends of its paragraphs, which the editor makes of a
+    // line break typed or pasted, are line breaks.
+    QString text = document ? document->toRawText() : QString();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c.unicode() == 0xfdd0 || c.unicode() == 0xfdd1)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString typedText(const QPlainTextEdit *edit)
+{
+    return edit ? typedText(edit->document()) : QString();
+}
+
+QString typedText(const QTextEdit *edit)
+{
+    return edit ? typedText(edit->document()) : QString();
 }
 
 } // namespace TextLimits

@@ -1,5 +1,6 @@
 #pragma once
-// A text field takes no more characters than its database column stores, and never cuts
+// A text field takes no more characters (code points: an emoji is one) than its database
+// column stores, and never cuts
 // what the user types or pastes without a word: a key that would make the text longer is
 // refused, and so is a paste or a drop that would, whole (the field keeps its text), each
 // with a note beside the field that names the limit. A text the program puts in is shown
@@ -7,6 +8,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QString;
+class QTextDocument;
 class QTextEdit;
 class QWidget;
 
@@ -25,5 +27,17 @@ void limit(QTextEdit *edit, int length);
 // `most` when that is given; where the column holds any length, `most` alone (nothing
 // changes without it). Returns the limit (0 for none).
 int limitToColumn(QWidget *field, const QString &table, const QString &column, int most = 0);
+
+// The characters the field's column holds, as a limit above gave it (0: none known). The
+// saves check each field's text against it (checkStorableTexts in guifunctions.h).
+int columnLength(const QWidget *field);
+
+// The text of a multi-line field as the user typed or pasted it: a no-break space stays a
+// no-break space and a line separator (U+2028) a line separator (toPlainText makes spaces
+// and line breaks of them); the breaks between the field's paragraphs are line breaks
+// ("\n"), as setPlainText reads them back.
+QString typedText(const QTextDocument *document);
+QString typedText(const QPlainTextEdit *edit);
+QString typedText(const QTextEdit *edit);
 
 } // namespace TextLimits

@@ -819,7 +819,7 @@ void PanelZvWorkPlanDefectExps::operateSaving()
                              QMessageBox::Ok);
         return;
     }
-    if (!checkNoNulCharacters(this))
+    if (!checkStorableTexts(this))
         return;
     // Only the rows the user changed, filled or emptied are written: another user may
     // have changed the others meanwhile.

@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("a negative area") << "-5" << 10 << areaRange;
         QTest::newRow("a zero area") << "0" << 10 << areaRange;
         QTest::newRow("a comment of 501 characters")
-            << "1540,25" << 501 << "В поле «Примечание» помещается не больше 500 знаков, введено 501. Сократите текст.";
+            << "1540,25" << 501 << "Поле «Примечание» вмещает не более 500 знаков, а введено 501. Сократите текст.";
     }
 
     void refusedInput()
@@ -195,7 +195,7 @@ private slots:
         passportOf(book)->edComment->setPlainText(comment);
         book.save();
         QCOMPARE(answerer.texts, QStringList{message});
-        QCOMPARE(answerer.titles, QStringList{"Неверное значение"});
+        QCOMPARE(answerer.titles, QStringList{commentLength > 500 ? "Ошибка ввода" : "Неверное значение"});
         QCOMPARE(passportRows(), 4);
         QCOMPARE(RefBook::value("SELECT COUNT(*) FROM house_additions"), QStringLiteral("0"));
         QCOMPARE(passportOf(book)->edComment->toPlainText(), comment);

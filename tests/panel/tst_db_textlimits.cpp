@@ -135,6 +135,48 @@ private slots:
         typeText(combo->lineEdit(), QStringLiteral("АБВГ"));
         QCOMPARE(combo->lineEdit()->text(), QStringLiteral("АБВ"));
     }
+
+    // The limit counts characters as the user sees them: an emoji is one, though two UTF-16
+    // units; a paste holding half a character is refused whole.
+    void limitCountsCharacters()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        TextLimits::limitToColumn(edit, QStringLiteral("t_notes"), QStringLiteral("short_note"));
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        pasteText(edit, QString(9, QChar(0x0416)) + emoji);
+        QCOMPARE(edit->text(), QString(9, QChar(0x0416)) + emoji);
+        QCOMPARE(TextLimits::columnLength(edit), 10);
+        edit->clear();
+        pasteText(edit, QStringLiteral("1") + QChar(0xD83D));
+        QCOMPARE(edit->text(), QString());
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Вставленный текст не взят: в нём половина знака"));
+
+        auto *plain = new QPlainTextEdit;
+        form->add(plain);
+        plain->show();
+        TextLimits::limit(plain, 3);
+        plain->setFocus();
+        QApplication::processEvents();
+        pasteText(plain, emoji + emoji + emoji);
+        QCOMPARE(plain->toPlainText(), emoji + emoji + emoji);
+    }
+
+    // A multi-line field's text as typed: a no-break space and a line separator stay as they
+    // are (toPlainText makes a space and a line break of them), a paragraph is a line break,
+    // and the text read back into the field gives the same.
+    void multiLineTextAsTyped()
+    {
+        auto *edit = openForm(new QPlainTextEdit);
+        const QString pasted = QString::fromUcs4(U"1\u00A0000,50\u2028вторая");
+        pasteText(edit, pasted);
+        pasteText(edit, QStringLiteral("\n"));
+        typeText(edit, QStringLiteral("конец"));
+        const QString typed = pasted + QStringLiteral("\nконец");
+        QCOMPARE(TextLimits::typedText(edit), typed);
+        QVERIFY(edit->toPlainText() != typed);
+        edit->setPlainText(typed);
+        QCOMPARE(TextLimits::typedText(edit), typed);
+    }
 };
 
 VELMORA_TEST_MAIN(TestDbTextLimits)
