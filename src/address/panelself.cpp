@@ -12,6 +12,7 @@
 #include "sqlquerywithlog.h"
 #include "storedlinks.h"
 #include "transactionlock.h"
+#include "textlimits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -212,7 +213,7 @@ QStringList PanelSelf::storedValues() const
         values << sqlValue(edit->text());
     values << sqlValue(cmbOkopf->currentCode()) << sqlValue(edEmail->text()) << sqlValue(edSite->text())
            << sqlValue(edFax->text()) << QString::number(chkArchive->isChecked() ? 1 : 0) << sqlValue(edOktmo->text())
-           << sqlValue(edKbk->text()) << sqlValue(teComment->toPlainText().left(commentLength));
+           << sqlValue(edKbk->text()) << sqlValue(TextLimits::typedText(teComment));
     for (const QString &field : {address.regionCode, address.areaCode, address.cityCode, address.settlementCode,
                                  address.streetCode, address.houseCode, address.house, address.building,
                                  address.structure, address.flat})

@@ -57,7 +57,7 @@ QPopComboBox *listCombo(QWidget *parent, const QString &name)
 void PanelSelf::setupForm()
 {
     QGridLayout *grid = gridLayout;
-    TextLimits::limitToColumn(edName, QStringLiteral("Firms"), QStringLiteral("Firm_Name"), edName->maxLength());
+    TextLimits::limitToColumn(edName, QStringLiteral("Firms"), QStringLiteral("Firm_Name"), 250);
     grid->addWidget(edName, 0, 1, 1, 4);
     grid->addWidget(formLabel(this, tr("Тип"), true, true), 0, 5);
     cmbType = listCombo(this, QStringLiteral("cmbType"));

@@ -31,6 +31,7 @@
 #include "smetarepricing.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
+#include "textlimits.h"
 #include "unlistedreference.h"
 
 #include <QMessageBox>
@@ -40,8 +41,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-const int commentLength = 500;
 
 // A stored date as "dd.MM.yyyy": a date value (PostgreSQL) or a "yyyy-MM-dd" text (SQLite).
 QString shownDate(const QVariant &value)
@@ -112,7 +111,7 @@ void PanelSmetaHead::buildForm()
     gridLayout->addWidget(lblSmetaNumber, 3, 3);
     edSmetaNumber = new QSelLineEdit(this, 0);
     edSmetaNumber->setObjectName(QStringLiteral("edSmetaNumber"));
-    edSmetaNumber->setMaxLength(50);
+    TextLimits::limitToColumn(edSmetaNumber, QStringLiteral("zv_Smeta"), QStringLiteral("Smeta_number"));
     edSmetaNumber->setMaximumWidth(150);
     edSmetaNumber->setProperty("necessary", tr("Введите номер сметы"));
     gridLayout->addWidget(edSmetaNumber, 3, 4);
@@ -140,6 +139,7 @@ void PanelSmetaHead::buildForm()
     edComment = new QPlainTextEdit(this);
     edComment->setObjectName(QStringLiteral("edComment"));
     edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 48px; }"));
+    TextLimits::limitToColumn(edComment, QStringLiteral("zv_Smeta"), QStringLiteral("comment"));
     gridLayout->addWidget(edComment, 4, 1, 1, 7);
 
     pbPrint = new QPushButton(tr("Печать"), this);
@@ -215,7 +215,7 @@ QString PanelSmetaHead::numberText() const
 QString PanelSmetaHead::recordValues() const
 {
     return QStringList{sqlValue(dateForDatabase()), sqlValue(numberText()), sqlValue(cmbHouse->currentCode()),
-                       sqlValue(edComment->toPlainText().left(commentLength))}
+                       sqlValue(TextLimits::typedText(edComment))}
         .join(QStringLiteral(", "));
 }
 
@@ -612,7 +612,7 @@ void PanelSmetaHead::TabDblClicked()
 
 PanelSmetaHead::HeadState PanelSmetaHead::headState() const
 {
-    return {edSmetaDate->edDate->text(), edSmetaNumber->text(), cmbHouse->currentCode(), edComment->toPlainText()};
+    return {edSmetaDate->edDate->text(), edSmetaNumber->text(), cmbHouse->currentCode(), TextLimits::typedText(edComment)};
 }
 
 bool PanelSmetaHead::holdsUnsavedInput() const

@@ -12,6 +12,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "storedlinks.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -80,7 +81,7 @@ QString PanelZvBrigades::selectQuery()
 
 QString PanelZvBrigades::valueList() const
 {
-    return QStringLiteral("%1, %2").arg(sqlValue(edBrigadeName->text()), sqlValue(edComment->toPlainText().left(1000)));
+    return QStringLiteral("%1, %2").arg(sqlValue(edBrigadeName->text()), sqlValue(TextLimits::typedText(edComment)));
 }
 
 QString PanelZvBrigades::updateQuery()

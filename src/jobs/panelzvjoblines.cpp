@@ -17,6 +17,7 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "textlimits.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -93,6 +94,7 @@ void PanelZvJobLines::buildForm()
     edComment = new QPlainTextEdit(this);
     edComment->setObjectName(QStringLiteral("edComment"));
     edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 36px; }"));
+    TextLimits::limit(edComment, 500);
 
     gridLayout->addWidget(lblElementType, 1, 0);
     gridLayout->addWidget(cmbElementType, 1, 1);
@@ -190,7 +192,7 @@ QStringList PanelZvJobLines::valueLiterals() const
 {
     return {sqlValue(cmbElement->cmbComboBox->currentCode()), sqlValue(edNorm->dbText()),
             sqlValue(cmbNormBy->currentCode()),                sqlValue(cmbMeasure->currentCode()),
-            sqlValue(edComment->toPlainText().left(500)),      sqlValue(reasonText()),
+            sqlValue(TextLimits::typedText(edComment)),      sqlValue(reasonText()),
             sqlValue(reasonKey())};
 }
 

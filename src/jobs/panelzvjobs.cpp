@@ -23,6 +23,7 @@
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
 #include "windowmessage.h"
+#include "textlimits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -258,7 +259,7 @@ QString PanelZvJobs::valueList() const
     for (QPopComboBox *combo : {cmbKoeff2, cmbKoeffVyp, cmbKoeffOverhead, cmbKoeffProfit})
         values << sqlValue(combo->currentCode());
     values << sqlValue(edMechanicNorm->dbText()) << sqlValue(edWorkerCategory->dbText())
-           << sqlValue(edComment->toPlainText().left(1000)) << hierarchyCode();
+           << sqlValue(TextLimits::typedText(edComment)) << hierarchyCode();
     return values.join(QStringLiteral(", "));
 }
 

@@ -15,6 +15,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "textlimits.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -179,6 +180,7 @@ void PanelZvJobs::buildForm()
     edComment = new QPlainTextEdit(this);
     edComment->setObjectName(QStringLiteral("edComment"));
     edComment->setStyleSheet(QStringLiteral("QPlainTextEdit {  max-height: 36px; }"));
+    TextLimits::limit(edComment, 1000);
 
     divCosts = new QDivider(this, tr("Затраты"));
     divNorms = new QDivider(this, tr("Нормы"));

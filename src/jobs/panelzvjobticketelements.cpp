@@ -9,6 +9,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "storedlinks.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,7 +68,7 @@ void PanelZvJobTicketElements::buildForm()
     edElementName = RefBookForm::lineEdit(this, QStringLiteral("edElementName"), tr("Введите наименование"));
     lblStuffNumber = RefBookForm::label(this, QStringLiteral("lblStuffNumber"), tr("Номенклатурный номер"), false);
     edStuffNumber = RefBookForm::lineEdit(this, QStringLiteral("edStuffNumber"));
-    edStuffNumber->setMaxLength(20);
+    TextLimits::limit(edStuffNumber, 20);
     lblProfession = RefBookForm::label(this, QStringLiteral("lblProfession"), tr("Профессия"), false);
     cmbProfession = codeCombo(this, QStringLiteral("cmbProfession"));
     cmbProfession->populate(QStringLiteral("SELECT JTE.element_name, JTE.element_key FROM %1zv_job_ticket_elements JTE "
@@ -79,7 +80,7 @@ void PanelZvJobTicketElements::buildForm()
     cmbMeasure->populate(internalListQuery(QStringLiteral("50")));
     lblQualification = RefBookForm::label(this, QStringLiteral("lblQualification"), tr("Квалификация"), false);
     edQualification = RefBookForm::lineEdit(this, QStringLiteral("edQualification"));
-    edQualification->setMaxLength(5);
+    TextLimits::limit(edQualification, 5);
     placeInputs(elementType);
 
     connect(edStuffNumber, SIGNAL(editingFinished()), this, SLOT(FindFromNumber()));

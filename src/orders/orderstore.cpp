@@ -19,8 +19,6 @@
 
 namespace {
 
-const int commentLength = 500;
-
 QString dateValue(const QDate &date)
 {
     return DbDialect::dateLiteral(date);
@@ -47,7 +45,7 @@ QStringList headValues(const OrderHeadRecord &r)
             sqlValue(r.executeTimeStart),
             sqlValue(r.executeTimeEnd),
             sqlValue(r.accepter),
-            sqlValue(r.comment.left(commentLength)),
+            sqlValue(r.comment),
             sqlValue(r.planKey),
             sqlValue(r.sumFact),
             sqlValue(r.sumPlan),

@@ -112,7 +112,7 @@ QString PanelDocuments::valueList() const
 {
     return QStringLiteral("%1, %2, %3")
         .arg(sqlValue(cmbDocumentType->currentText()), sqlValue(edFileName->edPath->text()),
-             sqlValue(edDescription->toPlainText()));
+             sqlValue(TextLimits::typedText(edDescription)));
 }
 
 QString PanelDocuments::insertQuery()

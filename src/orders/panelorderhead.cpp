@@ -18,6 +18,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qsumtablewidget.h"
 #include "textfitwidths.h"
+#include "textlimits.h"
 #include "textsharingrow.h"
 #include "visiblerowsfitter.h"
 
@@ -43,6 +44,15 @@ QSelLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
     edit->setObjectName(QLatin1String(name));
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    return edit;
+}
+
+// A text field of the order's row: it takes what its column holds, a longer paste refused
+// whole with a note naming the limit (nothing cut).
+QSelLineEdit *columnEdit(QWidget *parent, const char *name, const char *column)
+{
+    QSelLineEdit *edit = lineEdit(parent, name, 0);
+    TextLimits::limitToColumn(edit, QStringLiteral("ZV_Orders"), QLatin1String(column));
     return edit;
 }
 
@@ -136,7 +146,7 @@ void PanelOrderHead::createInputs()
     lblOrderTime = caption(QStringLiteral("lblOrderTime"), tr("время"), tr("время"));
     edOrderTime = lineEdit(this, "edOrderTime", 5);
     lblOrderNumber = caption(QStringLiteral("lblOrderNumber"), tr("Номер"), tr("Номер"), true);
-    edOrderNumber = lineEdit(this, "edOrderNumber", 50);
+    edOrderNumber = columnEdit(this, "edOrderNumber", "order_number");
     edOrderNumber->setMaximumWidth(150);
     edOrderNumber->setProperty("necessary", tr("Введите номер"));
     lblHouse = caption(QStringLiteral("lblHouse"), tr("Дом"), tr("Дом"), true);
@@ -145,23 +155,23 @@ void PanelOrderHead::createInputs()
     pbContextSearchAddress = boldButton(this, "pbContextSearchAddress", tr("Поиск"));
     pbContextSearchAddress->setProperty("buttonNoClickByEnter", true);
     lblFlat = caption(QStringLiteral("lblFlat"), tr("Квартира"), tr("Квартира"));
-    edFlat = lineEdit(this, "edFlat", 100);
+    edFlat = columnEdit(this, "edFlat", "object_info");
     lblEntrance = caption(QStringLiteral("lblEntrance"), tr("Подъ-\nезд"), tr("Подъезд"));
-    edEntrance = lineEdit(this, "edEntrance", 2);
+    edEntrance = columnEdit(this, "edEntrance", "entrance");
     lblLevel = caption(QStringLiteral("lblLevel"), tr("Этаж"), tr("Этаж"));
-    edLevel = lineEdit(this, "edLevel", 2);
+    edLevel = columnEdit(this, "edLevel", "level_num");
     lblEnterCode = caption(QStringLiteral("lblEnterCode"), tr("Код,\nдомо-\nфон"), tr("Код,\nдомофон"));
-    edEnterCode = lineEdit(this, "edEnterCode", 100);
+    edEnterCode = columnEdit(this, "edEnterCode", "enter_code");
 
     lblUK = caption(QStringLiteral("lblUK"), tr("Управл.\nкомпания"), tr("Управляющая\nкомпания"), true);
     cmbUK = comboBox(this, "cmbUK", 30);
     cmbUK->setProperty("necessary", tr("Выберите управляющую компанию"));
     lblClient = caption(QStringLiteral("lblClient"), tr("Оставил\nзаявку"), tr("Оставил заявку"));
-    edClient = lineEdit(this, "edClient", 100);
+    edClient = columnEdit(this, "edClient", "client");
     lblPhone = caption(QStringLiteral("lblPhone"), tr("Телефон"), tr("Телефон"));
-    edPhone = lineEdit(this, "edPhone", 100);
+    edPhone = columnEdit(this, "edPhone", "telefon");
     lblEmail = caption(QStringLiteral("lblEmail"), tr("E-mail"), tr("E-mail"));
-    edEmail = lineEdit(this, "edEmail", 255);
+    edEmail = columnEdit(this, "edEmail", "email");
     lblPriority = caption(QStringLiteral("lblPriority"), tr("Прио-\nритет"), tr("Приоритет"));
     cmbPriority = comboBox(this, "cmbPriority", 3);
     cmbPriority->populate(priorityNames, 2);
@@ -171,7 +181,7 @@ void PanelOrderHead::createInputs()
     cmbServiceFirm = comboBox(this, "cmbServiceFirm", 30);
     lblAccepter = caption(QStringLiteral("lblAccepter"), tr("Принял /\nредакт.\nзаявку"),
                           tr("Принял / редак-\nтировал заявку"));
-    edAccepter = lineEdit(this, "edAccepter", 100);
+    edAccepter = columnEdit(this, "edAccepter", "accepter_name");
     lblCallReason = caption(QStringLiteral("lblCallReason"), tr("Причина\nвызова"), tr("Причина вызова"));
     cmbCallReason = refComboBox(this);
     lblService = caption(QStringLiteral("lblService"), tr("Тип\nуслуги"), tr("Тип услуги"));
@@ -199,6 +209,7 @@ void PanelOrderHead::createInputs()
     edComment->setObjectName(QStringLiteral("edComment"));
     edComment->setMaximumHeight(48);
     edComment->setTabChangesFocus(true);
+    TextLimits::limitToColumn(edComment, QStringLiteral("ZV_Orders"), QStringLiteral("comment"));
     lblDesired = caption(QStringLiteral("lblDesired"), tr("Желаемое время выполнения"), tr("Желаемое время выполнения"));
     lblDesired->setAlignment(Qt::AlignCenter);
     lblStart = caption(QStringLiteral("lblStart"), tr("начало:"), tr("начало:"));

@@ -17,6 +17,7 @@
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
+#include "textlimits.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -79,7 +80,7 @@ OrderHeadRecord PanelOrderHead::record() const
     r.executeTimeStart = edTimeStart->text();
     r.executeTimeEnd = edTimeEnd->text();
     r.accepter = edAccepter->text();
-    r.comment = edComment->toPlainText();
+    r.comment = TextLimits::typedText(edComment);
     r.planKey = cmbPlan->currentCode();
     r.sumFact = edSumFact->dbText();
     r.sumPlan = edSumPlan->dbText();

@@ -12,6 +12,7 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "textlimits.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -28,7 +29,7 @@ QString savedValue(QWidget *input)
     if (auto *edit = qobject_cast<QLineEdit *>(input))
         return edit->text();
     if (auto *text = qobject_cast<QPlainTextEdit *>(input))
-        return text->toPlainText();
+        return TextLimits::typedText(text);
     return QString();
 }
 

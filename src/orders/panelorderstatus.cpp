@@ -30,6 +30,7 @@
 #include "statuslinechain.h"
 #include "textfitwidths.h"
 #include "windowmessage.h"
+#include "textlimits.h"
 
 
 #include <QApplication>
@@ -424,7 +425,7 @@ void PanelOrderStatus::fillFields(QSqlQuery query)
 
 PanelOrderStatus::LineInput PanelOrderStatus::lineInput() const
 {
-    return {edCurrentDate->edDate->text(), edCurrentTime->text(), edStatusComment->toPlainText(),
+    return {edCurrentDate->edDate->text(), edCurrentTime->text(), TextLimits::typedText(edStatusComment),
             cmbWorkerType->currentCode(), cmbWorker->cmbComboBox->currentCode()};
 }
 
@@ -670,7 +671,7 @@ QString PanelOrderStatus::lineUpdate(bool withEnd, bool withExecutor) const
     QStringList columns = {QStringLiteral("status_key"), QStringLiteral("date_start"), QStringLiteral("time_start"),
                            QStringLiteral("comment")};
     QStringList values = {sqlValue(cmbCurrentStatus->currentCode()), dateValue(edCurrentDate),
-                          sqlValue(edCurrentTime->text()), sqlValue(edStatusComment->toPlainText())};
+                          sqlValue(edCurrentTime->text()), sqlValue(TextLimits::typedText(edStatusComment))};
     if (withExecutor) {
         columns << QStringLiteral("worker_key") << QStringLiteral("brigade_key");
         values << workerValue() << brigadeValue();

@@ -1,6 +1,7 @@
 #include "qreferencepanel.h"
 
 #include "guifunctions.h"
+#include "textlimits.h"
 
 #include <QAbstractItemView>
 #include <QSignalBlocker>
@@ -62,7 +63,7 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
 
     edName = new QSelLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
-    edName->setMaxLength(250);
+    TextLimits::limit(edName, 250);
     edName->setProperty("necessary", tr("Введите наименование"));
     gridLayout->addWidget(edName, nameRow, 1, 1, 2);
 

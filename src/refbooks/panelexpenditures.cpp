@@ -9,6 +9,7 @@
 #include "refbookform.h"
 #include "rowreferences.h"
 #include "storedlinks.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -34,14 +35,14 @@ PanelExpenditures::PanelExpenditures(QWidget *parent, QString code, bool notifyS
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Код затраты"), false);
     gridLayout->addWidget(lblShortName, 1, 0);
     edShortName = RefBookForm::lineEdit(this, QStringLiteral("edShortName"));
-    edShortName->setMaxLength(250);
+    TextLimits::limit(edShortName, 250);
     gridLayout->addWidget(edShortName, 1, 1, Qt::AlignVCenter);
     lblGroup = RefBookForm::label(this, QStringLiteral("lblGroup"), tr("Группа"), false);
     gridLayout->addWidget(lblGroup, 1, 2);
     cmbGroup = new QPopComboBox(this, false);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setMaxVisibleItems(10);
-    cmbGroup->lineEdit()->setMaxLength(250);
+    TextLimits::limit(cmbGroup->lineEdit(), 250);
     gridLayout->addWidget(cmbGroup, 1, 3);
     gridLayout->addWidget(edName, 0, 1, 1, 3);
     RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1});

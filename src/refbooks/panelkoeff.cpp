@@ -18,6 +18,7 @@
 #include "refbooklist.h"
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
+#include "textlimits.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -56,12 +57,12 @@ void PanelKoeff::buildForm()
     cmbKoefName->setObjectName(QStringLiteral("cmbKoefName"));
     cmbKoefName->setEditable(true);
     cmbKoefName->setMaxVisibleItems(30);
-    cmbKoefName->lineEdit()->setMaxLength(250);
+    TextLimits::limit(cmbKoefName->lineEdit(), 250);
     populateComboBox();
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Наименование краткое"), false);
     edShortName = new QLineEdit(this);
     edShortName->setObjectName(QStringLiteral("edShortName"));
-    edShortName->setMaxLength(250);
+    TextLimits::limit(edShortName, 250);
     cbShowInvalid = new QCheckBox(tr("отображать не действующие"), this);
     cbShowInvalid->setObjectName(QStringLiteral("cbShowInvalid"));
     cbShowInvalid->setFocusPolicy(Qt::NoFocus);

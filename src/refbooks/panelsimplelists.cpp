@@ -6,6 +6,7 @@
 #include "qpoptableview.h"
 #include "qsellineedit.h"
 #include "refbookform.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ void PanelSimpleList::buildForm()
     lblCode = RefBookForm::label(this, QStringLiteral("lblCode"), tr("Код"), true);
     edCode = new QLineEdit(this);
     edCode->setObjectName(QStringLiteral("edCode"));
-    edCode->setMaxLength(50);
+    TextLimits::limit(edCode, 50);
 
     lblList->setText(tr("Запись"));
     gridLayout->addWidget(lblType, 0, 0);

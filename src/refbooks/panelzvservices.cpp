@@ -11,6 +11,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "storedlinks.h"
+#include "textlimits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,10 +37,10 @@ PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved
     cmbParent->setMaxVisibleItems(30);
     lblServiceName = RefBookForm::label(this, QStringLiteral("lblServiceName"), tr("Наименование"), true);
     edServiceName = RefBookForm::lineEdit(this, QStringLiteral("edServiceName"), tr("Введите наименование"));
-    edServiceName->setMaxLength(250);
+    TextLimits::limit(edServiceName, 250);
     lblShortName = RefBookForm::label(this, QStringLiteral("lblShortName"), tr("Краткое наименование"), false);
     edShortName = RefBookForm::lineEdit(this, QStringLiteral("edShortName"));
-    edShortName->setMaxLength(250);
+    TextLimits::limit(edShortName, 250);
     lblTax = RefBookForm::label(this, QStringLiteral("lblTax"), tr("Налог"), false);
     edTax = new QDoubleEdit(15, 2, this);
     edTax->setObjectName(QStringLiteral("edTax"));

@@ -384,7 +384,7 @@ QString PanelWorkPlan::updateQuery()
     return QStringLiteral("UPDATE zv_work_plans SET (plan_date, plan_number, house_code, firm_code, comment, "
                           "sheet_key) = (%2, %3, %4, %5, %6, %7) WHERE plan_key = %1")
         .arg(sqlValue(cmbList->currentCode()), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edComment->toPlainText()),
+             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(TextLimits::typedText(edComment)),
              sqlValue(cmbSheet->currentCode()));
 }
 
@@ -397,7 +397,7 @@ QString PanelWorkPlan::insertQuery()
     return QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code, firm_code, "
                           "tariff_sum, comment, sheet_key) VALUES (%1, %2, %3, %4, %5, 0, %6, %7)")
         .arg(sqlValue(recordCode), sqlValue(edDate->edDate->dbText(true)), sqlValue(edNumber->text()),
-             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(edComment->toPlainText()),
+             sqlValue(cmbHouse->currentCode()), sqlValue(cmbFirm->currentCode()), sqlValue(TextLimits::typedText(edComment)),
              sqlValue(cmbSheet->currentCode()));
 }
 

@@ -24,6 +24,7 @@
 #include "refbooklist.h"
 #include "reportdispatcher.h"
 #include "workplanprint.h"
+#include "textlimits.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -119,7 +120,7 @@ bool PanelWorkPlan::postSave()
 QStringList PanelWorkPlan::formValues() const
 {
     return {edDate->edDate->text(), edNumber->text(), cmbHouse->currentCode(), cmbFirm->currentCode(),
-            edComment->toPlainText(), cmbSheet->currentCode()};
+            TextLimits::typedText(edComment), cmbSheet->currentCode()};
 }
 
 void PanelWorkPlan::showStoredFigures()

@@ -17,6 +17,7 @@
 #include "qpopnamelistcombobox.h"
 
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTimer>
 
 using SmetaTest::SmetaDock;
@@ -46,7 +47,7 @@ private slots:
         SmetaDock dock;
         QVERIFY(dock.ready);
         QCOMPARE(dock.panel->tabWidget->isTabEnabled(1), false);
-        const QString longNote = QString(600, QChar(0x0436));
+        const QString longNote = QString(500, QChar(0x0436));
         dock.typeHead(QStringLiteral("20.12.2026"), QStringLiteral("7"), QStringLiteral("2"), longNote);
         DialogAnswerer answerer;
         dock.saveHead();
@@ -356,6 +357,54 @@ private slots:
         QTest::mouseClick(dock.head->pbPrint, Qt::LeftButton);
         QCOMPARE(answerer.titles, QStringList{"Ошибка"});
         QCOMPARE(answerer.texts, QStringList{"Не выбрана смета"});
+    }
+
+    // The head's number and note take what their columns hold, counted in characters: a
+    // longer paste is refused whole with the note naming the limit, one as long as the
+    // column (its last character an emoji) is stored whole, a no-break space and a line
+    // separator as pasted; a note with half a character is refused naming the field.
+    void headTextsStoredAsPastedOrRefusedWhole()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        const auto paste = [](QWidget *field, const QString &text) {
+            field->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            pasteText(field, text);
+            QApplication::processEvents();
+        };
+        dock.head->edSmetaNumber->selectAll();
+        paste(dock.head->edSmetaNumber, QString(5000, QChar(0x0416)));
+        QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("1"));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("В поле помещается не больше 50 знаков"));
+        QToolTip::hideText();
+        paste(dock.head->edComment, QString(5000, QChar(0x0416)));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("В поле помещается не больше 500 знаков"));
+        QCOMPARE(dock.head->edComment->toPlainText(), QString());
+
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        const QString number = QString(48, QChar(0x0416)) + QStringLiteral("'") + emoji;
+        const QString note = QString::fromUcs4(U"1\u00A0000,50\u2028'") + QString(489, QChar(0x0416)) + emoji;
+        QCOMPARE(note.size(), 501);  // 500 characters
+        dock.head->edSmetaNumber->selectAll();
+        paste(dock.head->edSmetaNumber, number);
+        paste(dock.head->edComment, note);
+        DialogAnswerer answerer;
+        dock.saveHead();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_number FROM zv_Smeta WHERE Smeta_key = 1")),
+                 QStringList{number});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                 QStringList{note});
+
+        dock.head->edComment->selectAll();
+        paste(dock.head->edComment, QStringLiteral("ЖЖ") + QChar(0xD83D));
+        dock.saveHead();
+        QCOMPARE(answerer.texts,
+                 QStringList{"В поле «Примечание» есть половина знака (часть символа, которую нельзя сохранить). "
+                             "Уберите её или введите знак заново: информация не сохранена."});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                 QStringList{note});
     }
 };
 
