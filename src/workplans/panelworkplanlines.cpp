@@ -461,8 +461,12 @@ bool PanelWorkPlanLines::beforeSave()
                                    &refusal, this))
         return false;
     // A section of the directory (a collection, a norm table) is no job of a plan; asked
-    // within the save, which also sees a job another user has just made a section.
-    const QString notAJob = JobTree::jobRefusal(this, needUpdate() ? loadedJobKey : pnlJob->currentKey());
+    // within the save, which also sees a job another user has just made a section. A stored
+    // line keeps the job it holds as it stands (updateQuery): only a job chosen for a new
+    // line must be one.
+    if (needUpdate())
+        return true;
+    const QString notAJob = JobTree::jobRefusal(this, pnlJob->currentKey());
     if (notAJob.isEmpty())
         return true;
     refusal = notAJob;
@@ -556,17 +560,17 @@ bool PanelWorkPlanLines::saveJob()
 {
     if (!fineFields())
         return false;
-    // A stored job whose record another user deleted from the jobs directory (the list marks
-    // it) is priced by nothing the form can show: its figures are not saved; it is deleted
-    // and a job chosen anew.
-    if (needUpdate() && (loadedJobKey.isEmpty() || pnlJob->cmbName[0]->showsUnlistedCode())) {
+    // A stored job keeps the job it holds, also one gone from the jobs directory (the list
+    // marks it): its figures are saved as they stand. A stored row that names no job at all
+    // has nothing to keep.
+    if (needUpdate() && loadedJobKey.isEmpty()) {
         QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Работа не сохранена: её нет в справочнике работ (её удалил другой пользователь). "
-                                "Удалите строку (Alt+D) и выберите работу заново."),
+                             tr("Работа не сохранена: в строке не указана работа. Удалите строку (Alt+D) и "
+                                "выберите работу заново."),
                              QMessageBox::Ok);
         return false;
     }
-    if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
+    if (!needUpdate() && pnlJob->cmbName[0]->currentCode().isEmpty()) {
         WindowMessage::critical(this, tr("Ошибка"), tr("Не выбрана работа!"));
         pnlJob->cmbName[0]->setFocus();
         return false;

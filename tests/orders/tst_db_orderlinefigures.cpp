@@ -1,12 +1,23 @@
 // The figures a job of an order is written with in tab "Состав": every one, typed or
 // computed, is checked against its column before anything is written (a sum for the volume
 // of fifteen digits, the order's sum beyond its column), refused in words naming the field
-// and the largest figure, the input kept, and the same Ok with a sound figure stores it.
+// and the largest figure, the input kept, and the same Ok with a sound figure stores it. A
+// job gone from the directory keeps its stored time when its volume is corrected.
 #include "orderlinesharness.h"
 
 #include <QtTest>
 
 using namespace OrderLinesTest;
+
+namespace {
+
+// A job gone from the directory (code 11), stored without a norm: its time was typed.
+const char *const goneJobSql =
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full, source_key, temp_by) VALUES (0, 21, 1, 11, 0.02, NULL, NULL, 100, 130.2, 115, 231.284, NULL, 231.28, 1, 0.67);\n"
+    "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, insurance, other, sum_by_volume, cost_materials, sum_full, source_key, temp_by) VALUES (1, 22, 1, 11, 0.02, NULL, NULL, 100, 130.2, 115, 231.284, NULL, 231.28, 1, 0.67);\n"
+    "UPDATE ZV_Orders SET sum_plan = 231.28, sum_fact = 231.28 WHERE order_key = 1;\n";
+
+} // namespace
 
 class TestOrderLineFigures : public QObject
 {
@@ -89,6 +100,26 @@ private slots:
                                       "job_key = %1")
                            .arg(newJob ? 2 : 3)),
                  storedFact);
+    }
+
+    // A job gone from the directory has no norm to compute the time from: its volume
+    // corrected, the time stays as stored, and the sums follow it.
+    void goneJobKeepsItsTime()
+    {
+        TESTDB_EXEC(goneJobSql);
+        LinesPanel panel;
+        QVERIFY(panel.openJob("11"));
+        QCOMPARE(panel.shown("edTimeFact"), QStringLiteral("0.67"));
+        panel.typeNumber("edVolumeFact", "0.03");
+        QCOMPARE(panel.shown("edTimeFact"), QStringLiteral("0.67"));
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(value("SELECT job_key, volume, temp_by, sum_by_volume, sum_full FROM ZV_Order_Lines WHERE line_key = 22"),
+                 QStringLiteral("11|0.03|0.67|231.284|231.28"));
+        QCOMPARE(value("SELECT job_key, volume, temp_by FROM ZV_Order_Lines WHERE line_key = 21"),
+                 QStringLiteral("11|0.02|0.67"));
+        QCOMPARE(orderSums(), QStringLiteral("231.28|231.28"));
     }
 };
 

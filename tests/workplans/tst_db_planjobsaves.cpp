@@ -1,6 +1,8 @@
-// Saves of a plan's job in "Работы плана работ" that are refused: a figure beyond its column, typed or computed, refused in words before anything is
+// Saves of a plan's job in "Работы плана работ" that are refused or that keep what the row
+// holds: a figure beyond its column, typed or computed, refused in words before anything is
 // written; a save the expense line's sum refuses after the job's row was written leaves the
-// job as loaded, so that the same Ok with a sound figure stores it.
+// job as loaded, so that the same Ok with a sound figure stores it; a stored job whose
+// record is gone from the jobs directory keeps it and takes its corrections.
 #include "planfixtures.h"
 
 #include "dlgworkplanlines.h"
@@ -105,6 +107,27 @@ private slots:
         panel->operateSaving();
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 9", 4), QStringLiteral("600.0000"));
+    }
+
+    // A stored job whose record is gone from the directory (job 99): shown marked, its
+    // volume corrected and saved keeping the job, nobody blamed; the expense line's sum
+    // follows.
+    void jobGoneKeepsItsRow()
+    {
+        QVERIFY(exec(storedJobSql(QStringLiteral("const"), QStringLiteral("99"))));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        QVERIFY(panel->pnlJob->cmbName[0]->showsUnlistedCode() || panel->pnlJob->currentKey() == "99");
+        enter(panel->edVolume, QStringLiteral("5"));
+        const QString sum = panel->edSumFull->dbText();
+        DialogAnswerer answerer;
+        panel->operateSaving();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(value("SELECT job_key FROM ZV_Work_Plans_Lines WHERE line_key = 9"), QStringLiteral("99"));
+        QCOMPARE(number("SELECT volume FROM ZV_Work_Plans_Lines WHERE line_key = 9", 4), QStringLiteral("5.0000"));
+        QCOMPARE(number("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 9", 2), sum);
+        QCOMPARE(number("SELECT total_sum FROM zv_work_plan_const_exps WHERE plan_const_line_key = 1", 2), sum);
     }
 };
 
