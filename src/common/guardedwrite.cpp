@@ -8,6 +8,7 @@
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace GuardedWrite {
@@ -75,24 +76,102 @@ bool keepHead(const QString &table, const QString &keyCondition, const QString &
 
 } // namespace GuardedWrite
 
+namespace {
+
+// The records whose save waits for its transaction to end.
+QSet<LoadedRecord *> &pendingRecords()
+{
+    static QSet<LoadedRecord *> records;
+    return records;
+}
+
+} // namespace
+
 LoadedRecord::LoadedRecord(const QString &table, const QStringList &writtenColumns)
     : table(table)
     , columns(writtenColumns)
 {
 }
 
+LoadedRecord::LoadedRecord(const LoadedRecord &other)
+    : table(other.table)
+    , columns(other.columns)
+    , row(other.row)
+    , staged(other.staged)
+    , pending(other.pending)
+{
+    if (pending)
+        pendingRecords().insert(this);
+}
+
+LoadedRecord &LoadedRecord::operator=(const LoadedRecord &other)
+{
+    if (this == &other)
+        return *this;
+    table = other.table;
+    columns = other.columns;
+    row = other.row;
+    staged = other.staged;
+    pending = other.pending;
+    if (pending)
+        pendingRecords().insert(this);
+    else
+        pendingRecords().remove(this);
+    return *this;
+}
+
+LoadedRecord::~LoadedRecord()
+{
+    pendingRecords().remove(this);
+}
+
+void LoadedRecord::settleAll(bool committed)
+{
+    const QSet<LoadedRecord *> records = pendingRecords();
+    pendingRecords().clear();
+    for (LoadedRecord *record : records) {
+        if (committed)
+            record->row = record->staged;
+        record->staged.clear();
+        record->pending = false;
+    }
+}
+
+void LoadedRecord::stage(const LoadedRow &written)
+{
+    staged = written;
+    pending = true;
+    pendingRecords().insert(this);
+}
+
+void LoadedRecord::unstage()
+{
+    staged.clear();
+    pending = false;
+    pendingRecords().remove(this);
+}
+
 void LoadedRecord::load(const QSqlQuery &query)
 {
+    unstage();
     row = LoadedRow::fromQuery(query, columns);
+}
+
+void LoadedRecord::clear()
+{
+    unstage();
+    row.clear();
 }
 
 void LoadedRecord::reload(const QString &select)
 {
     QSqlQuery query(mainDatabase);
-    if (execRead(query, select) && query.next())
-        load(query);
+    const bool found = execRead(query, select) && query.next();
+    const LoadedRow read = found ? LoadedRow::fromQuery(query, columns) : LoadedRow();
+    if (pending)
+        stage(read);
     else
-        row.clear();
+        row = read;
 }
 
 QString LoadedRecord::updateStatement(const QStringList &values, const QString &keyCondition) const
@@ -114,10 +193,12 @@ bool LoadedRecord::afterWrite(bool written, bool updating, const QString &keyCon
             explainRefusal(keyCondition, refusal);
         return false;
     }
-    if (updating)
-        reload(select);
-    else
-        clear();
+    if (updating) {
+        QSqlQuery query(mainDatabase);
+        stage(execRead(query, select) && query.next() ? LoadedRow::fromQuery(query, columns) : LoadedRow());
+    } else {
+        stage(LoadedRow());
+    }
     return true;
 }
 

@@ -61,19 +61,29 @@ bool keepHead(const QString &table, const QString &keyCondition, const QString &
 
 // The record that a line's form edits (a plan's expense line or job, a job's resource, a
 // brigade member, a passport row), as it was loaded: the values of the columns its save
-// writes, for the WHERE of the save's UPDATE.
+// writes, for the WHERE of the save's UPDATE. What a save wrote becomes the record as
+// loaded only when its transaction commits (settleAll): a save refused or cut off after
+// its write leaves the record as it was, so that the same save may run again.
 class LoadedRecord
 {
 public:
     LoadedRecord(const QString &table, const QStringList &writtenColumns);
+    LoadedRecord(const LoadedRecord &other);
+    LoadedRecord &operator=(const LoadedRecord &other);
+    ~LoadedRecord();
+
+    // The transaction of mainDatabase ended: committed, every record takes what its save
+    // wrote in it as loaded; rolled back, every record stays as it was before.
+    static void settleAll(bool committed);
 
     // The written columns of the record query's current row (columns the query lacks are
     // not compared).
     void load(const QSqlQuery &query);
     // Reads the record anew with `select` (after it was saved); nothing loaded when it
-    // gives no row.
+    // gives no row. While a write of the record waits for its transaction, what it reads
+    // waits too.
     void reload(const QString &select);
-    void clear() { row.clear(); }
+    void clear();
     const LoadedRow &loaded() const { return row; }
     // Whether the record was loaded with `key` in `column`: a reference it keeps as it holds
     // it (one an earlier release left naming no record is not refused on save).
@@ -86,12 +96,18 @@ public:
     void explainRefusal(const QString &keyCondition, QString *refusal) const;
     // After the form's write (`written`, an update when `updating`): a refused update gets
     // explainRefusal(); a saved update reads the record anew with `select`, an insert
-    // forgets what was loaded. Gives `written`.
+    // forgets what was loaded, either taken once the transaction commits. Gives `written`.
     bool afterWrite(bool written, bool updating, const QString &keyCondition, const QString &select,
                     QString *refusal);
 
 private:
+    void stage(const LoadedRow &written);
+    void unstage();
+
     QString table;
     QStringList columns;
     LoadedRow row;
+    // What the save wrote, until its transaction ends.
+    LoadedRow staged;
+    bool pending = false;
 };

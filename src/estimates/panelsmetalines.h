@@ -317,6 +317,8 @@ private:
     // The condition that the stored line is still as it was loaded (the columns the saving
     // writes, or of them those `only` names); "1 = 0" for a line that was not loaded.
     QString unchangedLine(const QString &lineKey, const QStringList &only = QStringList()) const;
+    // Whether the row keeps the job its stored line held when read (or last saved).
+    bool holdsStoredJob(const SavedRow &line) const;
     // The columns of a stored line that another user's repricing leaves as they were loaded:
     // all but the priced ones, and of these the costs the line holds as typed.
     QStringList keptByRepricing(const QString &lineKey) const;

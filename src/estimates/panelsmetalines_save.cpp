@@ -82,6 +82,18 @@ QString PanelSmetaLines::unchangedLine(const QString &lineKey, const QStringList
     return parts.join(QLatin1String(" AND "));
 }
 
+bool PanelSmetaLines::holdsStoredJob(const SavedRow &line) const
+{
+    if (line.lineKey.isEmpty() || line.jobKey.isEmpty())
+        return false;
+    const auto written = writtenLines.constFind(line.lineKey);
+    if (written != writtenLines.constEnd())
+        return written->value(1) == sqlValue(line.jobKey);
+    const auto loaded = loadedLines.constFind(line.lineKey);
+    return loaded != loadedLines.constEnd()
+           && variantText(loaded->value(QStringLiteral("job_key"))) == line.jobKey;
+}
+
 QStringList PanelSmetaLines::keptByRepricing(const QString &lineKey) const
 {
     // The marks of the line as loaded (or last written) tell which costs it holds as typed.
@@ -449,15 +461,17 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
         return false;
     }
     // Only jobs of the directory are stored as jobs of the estimate, never a section; the
-    // jobs of all the lines are read together, inside the transaction.
+    // jobs of all the lines are read together, inside the transaction. A job a stored line
+    // holds as it was read is kept as it is, also one gone from the directory (an earlier
+    // release may have left it): only a job chosen anew must be there.
     QStringList jobKeys;
     for (const SavedRow &line : rows) {
-        if (!line.empty)
+        if (!line.empty && !holdsStoredJob(line))
             jobKeys << line.jobKey;
     }
     const QHash<QString, QString> refusals = JobTree::jobRefusals(this, jobKeys);
     for (const SavedRow &line : rows) {
-        const QString refusal = line.empty ? QString() : refusals.value(line.jobKey);
+        const QString refusal = line.empty || holdsStoredJob(line) ? QString() : refusals.value(line.jobKey);
         if (refusal.isEmpty())
             continue;
         MainTransaction::rollback(this);

@@ -1,6 +1,7 @@
 #include "orderstore.h"
 
 #include "appglobals.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -261,6 +262,15 @@ bool writeOrderSums(const QString &orderKey, QString *sumPlan, QString *sumFact,
     const bool summed = totals.next();
     *sumPlan = summed ? variantText(totals.value(0)) : QString();
     *sumFact = summed ? variantText(totals.value(1)) : QString();
+    // The sums as their columns keep them, or nothing written.
+    const ColumnFigures::Column column = ColumnFigures::numeric(17, 4);
+    QString beyond = ColumnFigures::refusal(QObject::tr("Сумма наряд-заказа по плану"), *sumPlan, column);
+    if (beyond.isEmpty())
+        beyond = ColumnFigures::refusal(QObject::tr("Сумма наряд-заказа по факту"), *sumFact, column);
+    if (!beyond.isEmpty()) {
+        *failure = QObject::tr("%1 Уменьшите объемы или цены работ.").arg(beyond);
+        return false;
+    }
     QSqlQueryWithLog update(mainDatabase);
     if (!update.exec(OrderSqlTexts::updateStatement(QStringLiteral("ZV_Orders"),
                                                     {QStringLiteral("sum_plan"), QStringLiteral("sum_fact")},
@@ -321,6 +331,16 @@ bool writeJobMaterialsCost(const QString &orderKey, const QString &jobKey, const
         QString sumFull = addNumbers(row.sumByVolume, cost);
         if (!sumFull.isEmpty())
             sumFull = roundNumber(sumFull, 2);
+        // As the columns keep them (NUMERIC(17,4)), or nothing written.
+        const ColumnFigures::Column column = ColumnFigures::numeric(17, 4);
+        const QString side = row.plan == 0 ? QObject::tr("план") : QObject::tr("факт");
+        QString beyond = ColumnFigures::refusal(QObject::tr("«Затраты на материалы» (%1)").arg(side), cost, column);
+        if (beyond.isEmpty())
+            beyond = ColumnFigures::refusal(QObject::tr("«Сумма работы» (%1)").arg(side), sumFull, column);
+        if (!beyond.isEmpty()) {
+            *failure = QObject::tr("%1 Уменьшите объемы или цены.").arg(beyond);
+            return false;
+        }
         const QString condition = QStringLiteral("line_key = ") + sqlValue(lineKey);
         QSqlQueryWithLog update(mainDatabase);
         if (!update.exec(OrderSqlTexts::updateStatement(QStringLiteral("ZV_Order_Lines"), columns,

@@ -243,6 +243,9 @@ private:
     void handOverToJobLines(const QString &lineKey);
     // The values a row's INSERT and UPDATE write after its key, order and job.
     QStringList rowValues(bool plan) const;
+    // Whether every figure both rows are written with, typed or computed, fits its column;
+    // else the first one beyond it is refused in words and its row's field takes the focus.
+    bool figuresFit();
     // Writes both rows of the job, with `withLine` the line typed in the job lines, and the
     // order's sums in one transaction.
     bool saveJobRows(bool withLine);

@@ -126,9 +126,9 @@ void PanelOrderLines::volumeChanged(int plan)
         if (!loading)
             putValue(row.time, labour);
     } else {
+        // No norm to compute from (a job without one, or gone from the directory): the time
+        // stays as stored or typed.
         row.normBy->clear();
-        if (!loading)
-            row.time->clear();
     }
     // The job lines recommend consumptions for the volume as it now stands.
     (plan == 0 ? jobLines->VolumePlan : jobLines->VolumeFact) = row.volume->dbText();

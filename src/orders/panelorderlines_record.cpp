@@ -4,6 +4,7 @@
 #include "panelorderlines.h"
 
 #include "appglobals.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimalfields.h"
@@ -34,6 +35,8 @@
 #include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <tuple>
 
 using namespace DecimalFields;
 
@@ -209,7 +212,7 @@ QString PanelOrderLines::UpdateLine(bool Plan, QString LineKey)
 void PanelOrderLines::operateSaving()
 {
     pbOk->setEnabled(false);
-    const bool checked = fineFields();
+    const bool checked = fineFields() && figuresFit();
     if (checked && jobHierarchy->cmbName[0]->currentCode().isEmpty()) {
         QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
         jobHierarchy->cmbName[0]->setFocus();
@@ -233,6 +236,37 @@ void PanelOrderLines::operateSaving()
         }
     }
     pbOk->setEnabled(true);
+}
+
+bool PanelOrderLines::figuresFit()
+{
+    // The columns of the row's figures: NUMERIC(17,4) but for the norms and the time,
+    // which keep any figure.
+    const ColumnFigures::Column column = ColumnFigures::numeric(17, 4);
+    for (int plan = 0; plan <= 1; ++plan) {
+        const RowFields row = rowFields(plan);
+        const QString side = plan == 0 ? tr("план") : tr("факт");
+        // The field the user corrects: the one typed, or the price a computed one comes from.
+        const QList<std::tuple<QString, QDoubleEdit *, QDoubleEdit *>> figures{
+            {tr("Объем"), row.volume, row.volume},
+            {tr("Стоимость единицы"), row.price, row.price},
+            {tr("Страховые взносы"), row.insurance, row.price},
+            {tr("Прочие"), row.other, row.price},
+            {tr("Сумма на объем"), row.sumByVolume, row.price->text().isEmpty() ? row.sumByVolume : row.price},
+            {tr("Затраты на материалы"), row.costMaterials, row.costMaterials},
+            {tr("Сумма работы"), row.sumFull, row.price}};
+        for (const auto &figure : figures) {
+            const QString beyond = ColumnFigures::refusal(tr("«%1» (%2)").arg(std::get<0>(figure), side),
+                                                          std::get<1>(figure)->dbText(), column);
+            if (beyond.isEmpty())
+                continue;
+            QMessageBox::critical(this, tr("Работа не сохранена"), beyond + tr(" Уменьшите объем или цену."),
+                                  QMessageBox::Ok);
+            std::get<2>(figure)->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PanelOrderLines::saveJobRows(bool withLine)

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
@@ -267,6 +268,20 @@ QString PanelZvOrderJobLines::updateQuery()
 
 bool PanelZvOrderJobLines::beforeSave()
 {
+    // Every figure the line is written with, as its column keeps it (NUMERIC(17,4)): a sum
+    // is the consumption times the price.
+    const QList<QPair<QString, QDoubleEdit *>> figures{{tr("Цена по плану"), edElementPricePlan},
+                                                       {tr("Цена по факту"), edElementPriceFact},
+                                                       {tr("Сумма по плану"), edSumPlan},
+                                                       {tr("Сумма по факту"), edSumFact}};
+    for (const auto &figure : figures) {
+        refusal = ColumnFigures::refusal(QStringLiteral("«%1»").arg(figure.first), figure.second->dbText(),
+                                         ColumnFigures::numeric(17, 4));
+        if (!refusal.isEmpty()) {
+            refusal = tr("Строка не сохранена: %1 Уменьшите расход или цену.").arg(refusal);
+            return false;
+        }
+    }
     // The line hangs on the job's fact row: written only while the order and the job are
     // there (locked in this order, as the order's deletion locks them).
     QString lockFailure;

@@ -2,6 +2,7 @@
 
 #include "connectionrecovery.h"
 #include "database.h"
+#include "guardedwrite.h"
 #include "guifunctions.h"
 #include "helpwindow.h"
 #include "maintransaction.h"
@@ -558,11 +559,15 @@ bool QAbstractBasePanel::beginTransaction()
 
 bool QAbstractBasePanel::commitTransaction()
 {
-    return MainTransaction::commit(this);
+    // What the records of the form took as written is theirs only once it is committed.
+    const bool committed = MainTransaction::commit(this);
+    LoadedRecord::settleAll(committed);
+    return committed;
 }
 
 bool QAbstractBasePanel::rollbackTransaction()
 {
+    LoadedRecord::settleAll(false);
     return MainTransaction::rollback(this);
 }
 

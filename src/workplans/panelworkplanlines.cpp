@@ -1,6 +1,7 @@
 #include "panelworkplanlines.h"
 
 #include "appglobals.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "displaylayout.h"
@@ -34,6 +35,7 @@
 #include "windowmessage.h"
 
 #include <QApplication>
+#include <tuple>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -459,8 +461,12 @@ bool PanelWorkPlanLines::beforeSave()
                                    &refusal, this))
         return false;
     // A section of the directory (a collection, a norm table) is no job of a plan; asked
-    // within the save, which also sees a job another user has just made a section.
-    const QString notAJob = JobTree::jobRefusal(this, needUpdate() ? loadedJobKey : pnlJob->currentKey());
+    // within the save, which also sees a job another user has just made a section. A stored
+    // line keeps the job it holds as it stands (updateQuery): only a job chosen for a new
+    // line must be one.
+    if (needUpdate())
+        return true;
+    const QString notAJob = JobTree::jobRefusal(this, pnlJob->currentKey());
     if (notAJob.isEmpty())
         return true;
     refusal = notAJob;
@@ -554,17 +560,17 @@ bool PanelWorkPlanLines::saveJob()
 {
     if (!fineFields())
         return false;
-    // A stored job whose record another user deleted from the jobs directory (the list marks
-    // it) is priced by nothing the form can show: its figures are not saved; it is deleted
-    // and a job chosen anew.
-    if (needUpdate() && (loadedJobKey.isEmpty() || pnlJob->cmbName[0]->showsUnlistedCode())) {
+    // A stored job keeps the job it holds, also one gone from the jobs directory (the list
+    // marks it): its figures are saved as they stand. A stored row that names no job at all
+    // has nothing to keep.
+    if (needUpdate() && loadedJobKey.isEmpty()) {
         QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Работа не сохранена: её нет в справочнике работ (её удалил другой пользователь). "
-                                "Удалите строку (Alt+D) и выберите работу заново."),
+                             tr("Работа не сохранена: в строке не указана работа. Удалите строку (Alt+D) и "
+                                "выберите работу заново."),
                              QMessageBox::Ok);
         return false;
     }
-    if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
+    if (!needUpdate() && pnlJob->cmbName[0]->currentCode().isEmpty()) {
         WindowMessage::critical(this, tr("Ошибка"), tr("Не выбрана работа!"));
         pnlJob->cmbName[0]->setFocus();
         return false;
@@ -655,20 +661,32 @@ bool PanelWorkPlanLines::figuresAcceptable()
         if (!figure.first->dbText().isEmpty() && !PositiveFigure::checkNotNegative(figure.first, figure.second))
             return false;
     }
-    // What the columns of the job hold: 15 digits before the decimal point of the sum, 13
-    // of the other figures (NUMERIC(17,2) and (17,4)).
-    const QList<QPair<QDoubleEdit *, QString>> figures{
-        {edSumFull, tr("Сумма работы")}, {edTime, tr("Время")}, {edNormBy, tr("Расход на объем")},
-        {edMachines, tr("Эксплуатация машин")}, {edMaterials, tr("Затраты на материалы")}};
+    // Every figure the job's row is written with, typed or computed, as its column keeps it
+    // (NUMERIC(17,2) of the sum, (17,7) of the norms, (17,4) of the others).
+    const ColumnFigures::Column sum = ColumnFigures::numeric(17, 2);
+    const ColumnFigures::Column norm = ColumnFigures::numeric(17, 7);
+    const ColumnFigures::Column other = ColumnFigures::numeric(17, 4);
+    const QList<std::tuple<QString, QString, ColumnFigures::Column, QDoubleEdit *>> figures{
+        {tr("Объем"), edVolume->dbText(), other, edVolume},
+        {tr("Норма на ед. измер."), edNorm->dbText(), norm, edVolume},
+        {tr("Расход на объем"), edNormBy->dbText(), norm, edVolume},
+        {tr("Время"), edTime->dbText(), other, edTime},
+        {tr("Оплата труда"), edPrice->dbText(), other, edPrice},
+        {tr("Страховые взносы"), edInsurance->dbText(), other, edPrice},
+        {tr("Прочие"), edOther->dbText(), other, edPrice},
+        {tr("Эксплуатация машин"), edMachines->dbText(), other, machinesTyped ? edMachines : edVolume},
+        {tr("Затраты на материалы"), edMaterials->dbText(), other, materialsTyped ? edMaterials : edVolume},
+        {tr("Сумма работы"), edSumFull->dbText(), sum, edVolume},
+        {tr("Цена машин за единицу"), unitMachines, other, edVolume},
+        {tr("Цена материалов за единицу"), unitMaterials, other, edVolume}};
     for (const auto &figure : figures) {
-        const int digits = figure.first == edSumFull ? 15 : figure.first == edNormBy ? 10 : 13;
-        if (PlanTariffs::fits(figure.first->dbText(), digits))
+        const QString beyond = ColumnFigures::refusal(QStringLiteral("«%1»").arg(std::get<0>(figure)),
+                                                      std::get<1>(figure), std::get<2>(figure));
+        if (beyond.isEmpty())
             continue;
-        QMessageBox::critical(this, tr("Неверное значение"),
-                              tr("«%1» — %2: больше, чем можно записать. Уменьшите объем или цены работы.")
-                                  .arg(figure.second, shownNumber(figure.first->dbText(), figure.first->decimals(), true)),
+        QMessageBox::critical(this, tr("Неверное значение"), beyond + tr(" Уменьшите объем или цены работы."),
                               QMessageBox::Ok);
-        edVolume->setFocus();
+        std::get<3>(figure)->setFocus();
         return false;
     }
     return true;

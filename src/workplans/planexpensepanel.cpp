@@ -404,7 +404,10 @@ bool PlanExpensePanel::afterDelete()
 
 bool PlanExpensePanel::checkInputExtra()
 {
-    // Nor is the input of a line whose list could not be read anew.
+    // Nor is the input of a line whose list could not be read anew: the list is read again
+    // first, and once it reads, the input goes to the line it shows.
+    if (!unreadLineName.isEmpty())
+        showStoredList();
     if (!unreadLineName.isEmpty()) {
         QMessageBox::warning(this, tr("Внимание!"),
                              tr("Строка «%1» не сохранена: список строк не прочитан. Прочитайте его снова (Alt+R).")
@@ -466,8 +469,11 @@ bool PlanExpensePanel::holdsUnsavedInput() const
 
 bool PlanExpensePanel::listReadAgain(const QString &shown, const QString &name)
 {
-    if (ListReads::wasRead(tblReference))
+    // A good read ends what a failed one marked.
+    if (ListReads::wasRead(tblReference)) {
+        unreadLineName.clear();
         return true;
+    }
     if (!shown.isEmpty() && holdsUnsavedInput())
         unreadLineName = name;
     else

@@ -1,6 +1,7 @@
 #include "plantariffs.h"
 
 #include "appglobals.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "houseareafollowers.h"
@@ -51,13 +52,6 @@ QString kindWords(const QString &kind)
     if (kind == QLatin1String("manage"))
         return tr("затрат на управление");
     return tr("постоянных затрат");
-}
-
-// The largest figure of a column, as the user reads it.
-QString largest(int integerDigits, int decimals)
-{
-    return shownNumber(QString(integerDigits, QLatin1Char('9')) + QLatin1Char('.') + QString(decimals, QLatin1Char('9')),
-                       decimals, true);
 }
 
 // The connection of a caller without windows (OnConnection), while there is one.
@@ -115,21 +109,21 @@ bool readLines(const QString &planKey, const QString &kind, const QString &area,
     return true;
 }
 
+// "" when the column keeps the figure; else the refusal of the one rule, with the way out.
 QString tooLargeText(const QString &what, const QString &figure, int integerDigits, int decimals)
 {
-    return tr("%1 %2 больше наибольшей, которую можно записать (%3). Уменьшите объемы или цены работ.")
-        .arg(what, shownNumber(figure, decimals, true), largest(integerDigits, decimals));
+    const QString refusal = ColumnFigures::refusal(what, figure, {integerDigits, decimals});
+    return refusal.isEmpty() ? refusal : refusal + tr(" Уменьшите объемы или цены работ.");
 }
 
 Outcome writeLine(QWidget *parent, const Line &line, QString *refusal)
 {
     const bool defect = line.kind == QLatin1String("defect");
-    if (!fits(line.total, totalDigits(line.kind))) {
-        *refusal = tooLargeText(tr("Сумма строки %1").arg(kindWords(line.kind)), line.total, totalDigits(line.kind), 2);
-        return Outcome::Refused;
-    }
-    if (!fits(line.tariff, tariffDigits)) {
-        *refusal = tooLargeText(tr("Тариф строки %1").arg(kindWords(line.kind)), line.tariff, tariffDigits, 4);
+    QString beyond = tooLargeText(tr("Сумма строки %1").arg(kindWords(line.kind)), line.total, totalDigits(line.kind), 2);
+    if (beyond.isEmpty())
+        beyond = tooLargeText(tr("Тариф строки %1").arg(kindWords(line.kind)), line.tariff, tariffDigits, 4);
+    if (!beyond.isEmpty()) {
+        *refusal = beyond;
         return Outcome::Refused;
     }
     QString assignments = QStringLiteral("total_sum = %1, tariff_sum = %2").arg(sqlValue(line.total), sqlValue(line.tariff));
@@ -284,8 +278,9 @@ Outcome bringAlong(QWidget *parent, const QString &planKey, QString *refusal)
     const QString &tariff = figures.tariff;
     if (sameFigure(tariff, figures.storedTariff))
         return Outcome::Done;
-    if (!fits(tariff, tariffDigits)) {
-        *refusal = tooLargeText(tr("Тариф плана работ"), tariff, tariffDigits, 4);
+    const QString beyond = tooLargeText(tr("Тариф плана работ"), tariff, tariffDigits, 4);
+    if (!beyond.isEmpty()) {
+        *refusal = beyond;
         return Outcome::Refused;
     }
     QSqlQueryWithLog query(connection());
@@ -325,15 +320,6 @@ OnConnection::~OnConnection()
 {
     delete place;
     place = nullptr;
-}
-
-bool fits(const QString &number, int integerDigits)
-{
-    if (number.isEmpty())
-        return true;
-    const QString limit = QString(integerDigits, QLatin1Char('9')) + QStringLiteral(".9999999");
-    const QString magnitude = number.startsWith(QLatin1Char('-')) ? number.mid(1) : number;
-    return compareNumbers(magnitude, QStringLiteral("<="), limit);
 }
 
 } // namespace PlanTariffs

@@ -90,7 +90,4 @@ public:
     OnConnection &operator=(const OnConnection &) = delete;
 };
 
-// Whether a figure fits a column of `integerDigits` digits before the decimal point.
-bool fits(const QString &number, int integerDigits);
-
 } // namespace PlanTariffs

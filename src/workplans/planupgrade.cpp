@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "decimaltext.h"
 #include "jobunitcosts.h"
@@ -390,7 +391,7 @@ bool upgradeStoredPlanLines(QSqlDatabase &db, QStringList *notes, QString *error
         const StoredPlanLines::Figures figures = StoredPlanLines::figure(line);
         for (const auto &figure : {qMakePair(figures.machines, 13), qMakePair(figures.materials, 13),
                                    qMakePair(figures.sum, 15)}) {
-            if (!PlanTariffs::fits(figure.first, figure.second)) {
+            if (!ColumnFigures::fits(figure.first, {figure.second, figure.second == 15 ? 2 : 4})) {
                 *error = tr("работы планов работ не пересчитаны: %1 — сумма %2 больше, чем можно записать")
                              .arg(jobCaption(db, line.key), shownMoney(figure.first));
                 return false;

@@ -414,7 +414,7 @@ private slots:
     // A stored line whose job is no longer in the directory (an earlier release's line of a
     // job deleted since) is shown, its job marked «нет в списке» with the job's key, and
     // counted in the total; it can be given another job or deleted, the question naming it;
-    // saved as it is, it is refused, naming the job.
+    // its volume corrected, it is saved keeping its job, nobody blamed.
     void lineOfAJobGone_data()
     {
         QTest::addColumn<QString>("act");
@@ -428,10 +428,7 @@ private slots:
         QTest::newRow("deleted")
             << "delete" << "Yes" << QStringList{"Удалить из сметы строку 2 (работа с кодом 999999 — нет в списке)?"}
             << QStringList{"1|1"};
-        QTest::newRow("its volume saved: refused")
-            << "volume 4" << "Yes"
-            << QStringList{"Строка 2: работы нет в справочнике: её удалил другой пользователь."}
-            << QStringList{"1|1", "2|999999"};
+        QTest::newRow("its volume saved") << "volume 4" << "Yes" << QStringList{} << QStringList{"1|1", "2|999999"};
     }
 
     void lineOfAJobGone()
@@ -470,6 +467,10 @@ private slots:
         QCOMPARE(answerer.texts, messages);
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT smeta_line_key, job_key FROM zv_Smeta_Lines ORDER BY 1")),
                  stored);
+        if (act.startsWith(QLatin1String("volume ")))
+            QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT CASE WHEN volume = 4 AND full_sum = 400 THEN 'stored' "
+                                                    "ELSE 'not stored' END FROM zv_Smeta_Lines WHERE smeta_line_key = 2")),
+                     QStringList{"stored"});
         if (stored.value(1) == QLatin1String("2|999999")) {
             // The line keeps its job gone, shown as such, without a number typed.
             QCOMPARE(dock.cell(1, PanelSmetaLines::ColJobNumber), QString());
