@@ -197,10 +197,18 @@ bool configureConnection(QSqlDatabase &db, QString *error)
     if (DbDialect::isSqlite(db))
         return registerSqliteFunctions(db, error);
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SET DateStyle TO 'ISO, DMY'"))) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
+    // The checks of the writers read inside their transactions what other users committed
+    // meanwhile (a status line's course, a row as stored, the next number): each statement
+    // sees the latest commits only at READ COMMITTED, whatever default the server or the
+    // database was given.
+    for (const QString &statement : {QStringLiteral("SET DateStyle TO 'ISO, DMY'"),
+                                     QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL "
+                                                    "READ COMMITTED")}) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
     }
     return true;
 }
