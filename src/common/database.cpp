@@ -5,10 +5,12 @@
 #include "dbconnection.h"
 #include "decimaltext.h"
 #include "errdialog.h"
+#include "failurewords.h"
 #include "maintransaction.h"
 #include "realtext.h"
 #include "storabletext.h"
 #include "transactionlock.h"
+#include "transactionowner.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -190,16 +192,39 @@ QString concurrentSaveText(const QSqlError &error)
     return QString();
 }
 
-QString failureText(const QSqlError &error)
+QString failureWords(const QSqlError &error)
 {
     // A statement that failed without an error of its own did not reach the server: the
     // connection is gone (the driver runs nothing on a connection it found lost).
     if ((!error.isValid() && !DbDialect::isSqlite()) || isLostConnection(error))
         return lostConnectionText(LostConnection::NotRestored);
+    // A statement of a transaction that an earlier refusal spoiled: told by that cause.
+    if (error.nativeErrorCode() == QLatin1String("25P02") && firstFailureOfTransaction().isValid())
+        return failureWords(firstFailureOfTransaction());
     const QString clash = concurrentSaveText(error);
-    if (clash.isEmpty() && isDamagedDatabase(error) && DbDialect::isSqlite())
+    if (!clash.isEmpty())
+        return clash;
+    if (isNumericOverflow(error))
+        return numericOverflowText();
+    if (isDamagedDatabase(error) && DbDialect::isSqlite())
         return DamagedDatabase::textOfMain();
-    return clash.isEmpty() ? error.text() : clash;
+    return QString();
+}
+
+QString failureText(const QSqlError &error)
+{
+    const QString words = failureWords(error);
+    if (!words.isEmpty())
+        return words;
+    // The server's own text is for support: it goes to the debug output.
+    qDebug() << maskPasswords(error.text());
+    return unknownFailureText();
+}
+
+QString unknownFailureText()
+{
+    return QObject::tr("Произошла ошибка при обращении к базе данных: действие не выполнено. Повторите его; если "
+                       "ошибка повторится, обратитесь в службу поддержки.");
 }
 
 namespace {
@@ -266,11 +291,18 @@ QString nextKeyValue(const QString &maxStatement)
     // together until the COMMIT: another user's transaction that takes a new key of the
     // same table waits here and then reads the largest key with the row written
     // meanwhile. Outside a transaction the lock ends with its own statement.
-    if (!lockForTransaction(nullptr, QStringLiteral("new keys of ") + keyTableName(maxStatement)))
+    // A failure is told over the window whose writer takes the key, once: the writer sends
+    // nothing after it (MainTransaction::newKeyFailure).
+    QWidget *writer = MainTransaction::owner();
+    if (!lockForTransaction(writer, QStringLiteral("new keys of ") + keyTableName(maxStatement))) {
+        MainTransaction::newKeyFailure() = true;
         return QString();
+    }
     QSqlQuery query(mainDatabase);
     if (!execRead(query, maxStatement)) {
-        errorMessage(nullptr, query);
+        noteFailedStatement(query);
+        errorMessage(writer, query);
+        MainTransaction::newKeyFailure() = true;
         return QString();
     }
     if (!query.next())
@@ -294,6 +326,19 @@ QVariant selectValue(const QString &statement)
 QString selectText(const QString &statement)
 {
     return variantText(selectValue(statement));
+}
+
+bool readText(QWidget *parent, const QString &statement, QString *text)
+{
+    text->clear();
+    QSqlQuery query(mainDatabase);
+    if (!execRead(query, statement)) {
+        errorMessage(parent, query);
+        return false;
+    }
+    if (query.next())
+        *text = variantText(query.value(0));
+    return true;
 }
 
 bool execSql(const QString &statement)

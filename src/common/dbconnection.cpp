@@ -199,11 +199,19 @@ bool configureConnection(QSqlDatabase &db, QString *error)
     QSqlQuery query(db);
     // A backslash in a literal is the backslash itself (the server's default, which an
     // administrator may change): nothing but the doubled quote ends a literal (sqlQuoted).
-    if (!query.exec(QStringLiteral("SET DateStyle TO 'ISO, DMY'"))
-        || !query.exec(QStringLiteral("SET standard_conforming_strings TO on"))) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
+    // The checks of the writers read inside their transactions what other users committed
+    // meanwhile (a status line's course, a row as stored, the next number): each statement
+    // sees the latest commits only at READ COMMITTED, whatever default the server or the
+    // database was given.
+    for (const QString &statement : {QStringLiteral("SET DateStyle TO 'ISO, DMY'"),
+                                     QStringLiteral("SET standard_conforming_strings TO on"),
+                                     QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL "
+                                                    "READ COMMITTED")}) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
     }
     return true;
 }

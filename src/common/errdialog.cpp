@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,7 +88,9 @@ QErrDialog::QErrDialog(QWidget *parent, const QString &text)
 
     connect(pbExpand, SIGNAL(clicked()), this, SLOT(pbExpand_clicked()));
     connect(bbClose, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    pbExpand->setFocus();
+    pbOk->setFocus();
+    // Nothing under the dialog is pressed while it is on the screen.
+    setWindowModality(Qt::WindowModal);
 
     detailText = text;
     installFilterRecursive(this, this);
@@ -180,6 +183,17 @@ void QErrDialog::showEvent(QShowEvent *event)
 
 bool QErrDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return and Enter close the dialog, as "OK" does, whichever button has the focus
+    // ("Подробнее" opens by a click or Space).
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (event->type() == QEvent::KeyPress)
+                accept();
+            return true;
+        }
+    }
     const int code = enterKeyFilter(watched, event);
     if (code == 2) {
         // Esc closes the dialog, as "OK" does.

@@ -2,7 +2,8 @@
 // Dialog that reports a failed database statement: a fixed warning for the user (or the
 // words of the failure), the driver's error text behind "Подробнее" for support staff, and
 // "OK". The warning wraps to the screen the dialog is shown on, so that the whole text and
-// the buttons stay on it; Esc closes the dialog like "OK".
+// the buttons stay on it; Return and Esc close the dialog like "OK". It is modal to the
+// window it is shown over.
 #include <QDialog>
 
 class QDialogButtonBox;

@@ -1,10 +1,12 @@
 #include "maintransaction.h"
+#include "transactionowner.h"
 
 #include "connectionrecovery.h"
 #include "damageddatabase.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "errdialog.h"
+#include "failurewords.h"
 #include "writerturn.h"
 
 #include <QLabel>
@@ -18,6 +20,13 @@ QSqlError &firstFailure()
 {
     static QSqlError error;
     return error;
+}
+
+// The window whose writer began the current transaction on mainDatabase.
+QPointer<QWidget> &owner()
+{
+    static QPointer<QWidget> window;
+    return window;
 }
 
 } // namespace
@@ -46,6 +55,9 @@ namespace MainTransaction {
 // are a queue of their own.
 bool beginOn(QSqlDatabase db, QSqlError *error)
 {
+    // A writer that reports in its own way owns no window.
+    if (mainDatabase.isValid() && db.driver() == mainDatabase.driver())
+        ::owner() = nullptr;
     if (!DbDialect::isSqlite(db)) {
         if (db.transaction()) {
             noteTransactionBegun(db);
@@ -71,8 +83,11 @@ bool beginOn(QSqlDatabase db, QSqlError *error)
 bool begin(QWidget *parent)
 {
     QSqlError error;
-    if (beginOn(mainDatabase, &error))
+    newKeyFailure() = false;
+    if (beginOn(mainDatabase, &error)) {
+        ::owner() = parent;
         return true;
+    }
     if (!recoverLostConnection(parent))
         reportStatementFailure(parent, QStringLiteral("BEGIN"), error);
     return false;
@@ -99,6 +114,17 @@ bool rollbackUntold(QString *lostWords)
 {
     mainDatabase.rollback();
     return recoverLostConnectionUntold(lostWords);
+}
+
+QWidget *owner()
+{
+    return ::owner();
+}
+
+bool &newKeyFailure()
+{
+    static bool failed = false;
+    return failed;
 }
 
 } // namespace MainTransaction
@@ -139,11 +165,12 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
         return;
     }
     auto *dialog = new QErrDialog(parent, details);
-    // A clash with another user's work is told in words (the driver's text stays behind
-    // "Подробнее"); the writer has rolled back.
-    const QString clash = concurrentSaveText(error);
-    if (!clash.isEmpty())
-        dialog->setMessage(clash);
+    // A failure the program knows (a busy database, a clash with another user's work, a
+    // figure too large) is told in words (the driver's text stays behind "Подробнее"); the
+    // writer has rolled back.
+    const QString words = failureWords(error);
+    if (!words.isEmpty())
+        dialog->setMessage(words);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -166,9 +193,26 @@ bool isWriteConflict(const QSqlError &error)
 
 bool isDatabaseBusy(const QSqlError &error)
 {
+    // PostgreSQL: a lock waited for longer than the server's lock_timeout
+    // (lock_not_available), a statement cancelled by its statement_timeout
+    // (query_canceled; the program cancels none of its own).
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
+        return true;
     // SQLite's text of SQLITE_BUSY and its extended codes. The driver passes no code with
     // a failed COMMIT, only the database's text.
     return error.databaseText().startsWith(QLatin1String("database is locked"));
+}
+
+bool isNumericOverflow(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QLatin1String("22003");
+}
+
+QString numericOverflowText()
+{
+    return QObject::tr("Изменения не сохранены: число слишком велико, чтобы записать его в базу данных. Исправьте "
+                       "введённые числа и повторите.");
 }
 
 QString busyDatabaseText(const QSqlError &error)

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "failurewords.h"
 #include "maintransaction.h"
 
 #include <QCoreApplication>
@@ -75,8 +76,8 @@ StoredRowState lockLoadedRowTold(const QString &table, const QString &keyConditi
 
 QString failedCheckText(const QSqlError &error, bool deletion)
 {
-    const QString words = failureText(error);
-    if (words != error.text())
+    const QString words = failureWords(error);
+    if (!words.isEmpty())
         return words;
     return deletion ? QCoreApplication::translate("LoadedRow",
                                                   "Запись не удалена: не удалось проверить её в базе данных. Повторите "

@@ -6,6 +6,7 @@
 #include "desktopwidth.h"
 #include "displaylayout.h"
 #include "dlgzvjobticketelements.h"
+#include "failurewords.h"
 #include "elementkind.h"
 #include "panelzvjobticketelements.h"
 #include "positivefigure.h"
@@ -304,7 +305,13 @@ void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStri
 
 void PanelZvJobLines::operateDeletion()
 {
-    deleteQuestion = tr("Удалить «%1» из ресурсов работы «%2»?").arg(currentListText(4), jobName());
+    // A job's name that could not be read has been told: no question follows it.
+    QString job;
+    if (!readText(this, QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                            .arg(sqlValue(jobKey), tablePrefix),
+                  &job))
+        return;
+    deleteQuestion = tr("Удалить «%1» из ресурсов работы «%2»?").arg(currentListText(4), job);
     EmbeddedLinesPanel::operateDeletion();
 }
 

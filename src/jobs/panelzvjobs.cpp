@@ -7,6 +7,7 @@
 #include "dependentrows.h"
 #include "dlgcontextsearch.h"
 #include "dlgzvmeasures.h"
+#include "failurewords.h"
 #include "jobtree.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
@@ -343,9 +344,13 @@ void PanelZvJobs::operateDeletion()
 {
     const QString shown = cmbList->currentCode();
     QReferencePanel::operateDeletion();
-    if (shown.isEmpty() || !cmbList->currentCode().isEmpty()
-        || !selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(shown), tablePrefix))
-                .isEmpty())
+    if (shown.isEmpty() || !cmbList->currentCode().isEmpty())
+        return;
+    // A read that failed (told) is no job gone: the picker keeps it.
+    QString stored;
+    if (!readText(this, QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(shown), tablePrefix),
+                  &stored)
+        || !stored.isEmpty())
         return;
     // Gone: its name no longer stands in the picker, where the next "Ok" would take it.
     cmbJobName->setKey(QString());

@@ -8,5 +8,6 @@ class QWidget;
 
 // Asks over `parent` whether the unsaved line of `element` (its name as its combo shows
 // it; empty when none is chosen) typed for the job `jobKey` may be dropped; "Нет" is the
-// default. True when the user answered "Да".
+// default. True when the user answered "Да"; false, asking nothing, when the job's name
+// could not be read (the failure is told).
 bool unsavedResourceLineMayGo(QWidget *parent, const QString &element, const QString &jobKey);

@@ -203,8 +203,10 @@ private:
     // The picker shows the job; one the directory lacks as the drop-downs show a code they
     // do not hold («нет в списке»), its key kept.
     void showJobInPicker(const QString &job);
-    // A job as questions name it: its full name, or its code marked as not in the list.
-    QString jobName(const QString &key) const;
+    // A job as questions name it: its full name, or its code marked as not in the list. A
+    // read that fails is told over the window and gives "" with `read` false: the job is not
+    // taken for gone, and the caller asks nothing after it.
+    QString jobName(const QString &key, bool *read = nullptr);
     // Whether the rows shown are of a job gone from the directory and take the job chosen
     // in the picker (the row mended in place) rather than stay as they are.
     bool mendsUnlistedJob() const;

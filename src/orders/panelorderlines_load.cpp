@@ -8,6 +8,7 @@
 #include "dbconnection.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
+#include "failurewords.h"
 #include "orderprintedjobs.h"
 #include "panelhierarchy.h"
 #include "panelzvorderjoblines.h"
@@ -132,8 +133,13 @@ bool PanelOrderLines::changedJobMayGo(const QString &job)
 {
     if (job == lineKeysJob || !holdsChangedJob())
         return true;
-    const QString shown = jobName(rowsJob.isEmpty() || holdsStoredJob() ? lineKeysJob : rowsJob);
-    const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(jobName(job));
+    // A name that could not be read has been told: no question follows, and the editor stays.
+    bool read = true;
+    const QString shown = jobName(rowsJob.isEmpty() || holdsStoredJob() ? lineKeysJob : rowsJob, &read);
+    const QString chosen = read ? jobName(job, &read) : QString();
+    if (!read)
+        return false;
+    const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(chosen);
     const QString unsaved = shown.isEmpty() ? tr("Значения, введённые в форму, не сохранены.")
                                             : tr("Изменения работы «%1» не сохранены.").arg(shown);
     return QMessageBox::question(this, tr("Изменения не сохранены"), tr("%1 %2 без них?").arg(unsaved, whereTo),
@@ -257,12 +263,20 @@ void PanelOrderLines::showJobInPicker(const QString &job)
     }
 }
 
-QString PanelOrderLines::jobName(const QString &key) const
+QString PanelOrderLines::jobName(const QString &key, bool *read)
 {
+    if (read)
+        *read = true;
     if (key.isEmpty())
         return QString();
-    const QString name = selectText(
-        QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1").arg(sqlValue(key), tablePrefix));
+    QString name;
+    if (!readText(this, QStringLiteral("SELECT job_name_full FROM %2zv_jobs WHERE job_key = %1")
+                            .arg(sqlValue(key), tablePrefix),
+                  &name)) {
+        if (read)
+            *read = false;
+        return QString();
+    }
     return name.isEmpty() ? unlistedOrderJobName(key) : name;
 }
 

@@ -390,9 +390,13 @@ bool PanelOrderLines::jobFreeInOrder(int plan, QString *failure)
     }
     if (!lookup.next())
         return true;
-    *failure = tr("Работа не сохранена: в наряд-заказе уже есть работа «%1». Выберите другую работу или удалите "
-                  "эту строку.")
-                   .arg(jobName(jobKey));
+    bool read = true;
+    const QString name = jobName(jobKey, &read);
+    // A name that could not be read has been told.
+    *failure = read ? tr("Работа не сохранена: в наряд-заказе уже есть работа «%1». Выберите другую работу или "
+                         "удалите эту строку.")
+                          .arg(name)
+                    : QString();
     return false;
 }
 
@@ -451,7 +455,11 @@ void PanelOrderLines::operateDeletion()
     const QString shownJob = jobHierarchy->currentKey();
     const bool storedJob = shownJob == lineKeysJob && holdsStoredJob() && !rowsJob.isEmpty()
                            && (!shownJob.isEmpty() || mendsUnlistedJob());
-    const QString name = jobName(storedJob ? rowsJob : shownJob);
+    // A name that could not be read has been told: no question follows it.
+    bool read = true;
+    const QString name = jobName(storedJob ? rowsJob : shownJob, &read);
+    if (!read)
+        return;
     QString question;
     if (storedJob)
         question = tr("Удалить работу «%1» из наряд-заказа?").arg(name);

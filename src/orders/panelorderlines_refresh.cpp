@@ -42,7 +42,10 @@ QString PanelOrderLines::showStoredAnew()
     // Its rows are gone: nothing of them stays in the editor for "Ok" to store anew.
     clearEditorFields(false);
     showEditedJobInList();
-    return tr("Работу «%1» наряд-заказа удалил другой пользователь.").arg(jobName(job));
+    bool read = true;
+    const QString name = jobName(job, &read);
+    return read ? tr("Работу «%1» наряд-заказа удалил другой пользователь.").arg(name)
+                : tr("Работу наряд-заказа удалил другой пользователь.");
 }
 
 bool PanelZvOrderJobLines::editsUnsaved()

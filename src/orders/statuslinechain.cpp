@@ -306,8 +306,14 @@ StatusLineChain::Fault StatusLineChain::correctedCourses(const Line &changed, in
     const bool moved = stored.executor != changed.executor || stored.status != changed.status
                        || (handedOver ? handing : chain) == nullptr || !was
                        || (handedOver ? handing : chain)->key != was->key;
-    if (moved && !mayFollow(chain, changed) && !mayFollow(handing, changed)) {
-        const Line *prior = chain ? chain : handing;
+    // The course it joins is checked whatever the course it leaves: it follows the latest
+    // line of its chain there, or, as the first line of its executor, the line of another
+    // executor it would be handed the work after; with neither there it opens the course.
+    const bool joins = (!chain && !handing) || (chain && mayFollow(chain, changed))
+                       || (handing && mayFollow(handing, changed));
+    if (moved && !joins) {
+        // Named by the line right before it of those it may not follow.
+        const Line *prior = chain && (!handing || earlier(*handing, *chain)) ? chain : handing;
         fault.kind = Fault::WouldNotFollow;
         fault.otherStatus = prior->status;
         fault.otherName = prior->executorName;

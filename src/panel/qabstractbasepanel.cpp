@@ -8,6 +8,7 @@
 #include "maintransaction.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
+#include "transactionowner.h"
 
 #include <QMenu>
 #include <QSqlRecord>
@@ -131,7 +132,9 @@ bool QAbstractBasePanel::saveRecord()
         loaded = kept;
         return false;
     }
-    rollbackTransaction();
+    // A lost server connection has been told by the rollback: its failure is told once.
+    if (rollbackTransaction())
+        refusal.clear();
     loaded = kept;
     showRefusal();
     return false;
@@ -158,11 +161,17 @@ bool QAbstractBasePanel::insertRecord(QSqlQueryWithLog &query)
     // first beforeInsert() wrote.
     QSqlQuery savepoint(mainDatabase);
     const bool guarded = savepoint.exec(QStringLiteral("SAVEPOINT protocol_insert"));
+    // A new key that could not be taken has been told: nothing is sent without it.
+    MainTransaction::newKeyFailure() = false;
     beforeInsert();
+    if (MainTransaction::newKeyFailure())
+        return false;
     bool result = query.exec(insertQuery());
     if (!result && guarded && isDuplicateKey(query.lastError())
         && savepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT protocol_insert"))) {
         beforeInsert();
+        if (MainTransaction::newKeyFailure())
+            return false;
         result = query.exec(insertQuery());
     }
     if (result && guarded)
@@ -451,7 +460,8 @@ bool QAbstractBasePanel::removeRecord()
         return false;
     if (loadedRecordUnchanged() && usesAllowDeletion() && beforeDelete() && deleteRecord() && afterDelete())
         return commitTransaction();
-    rollbackTransaction();
+    if (rollbackTransaction())
+        refusal.clear();
     showRefusal();
     return false;
 }

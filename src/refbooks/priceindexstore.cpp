@@ -45,6 +45,9 @@ namespace {
 
 bool refuse(QWidget *parent, const QString &text)
 {
+    // A failure told where it happened (a new key) leaves no words here.
+    if (text.isEmpty())
+        return false;
     QMessageBox::critical(parent, QObject::tr("Ошибка"), text, QMessageBox::Ok);
     return false;
 }
@@ -127,6 +130,9 @@ bool writeIndex(const TypedValue &typed, const QDate &startDate, QString *failur
             return true;
         const QString newKey =
             nextKeyValue(QStringLiteral("SELECT MAX(koef_key) FROM %1ZV_Index_Price").arg(tablePrefix));
+        // A key that could not be taken has been told: nothing is sent.
+        if (newKey.isEmpty())
+            return false;
         statement = QStringLiteral("INSERT INTO ZV_Index_Price (koef_key, koef_value, start_date, koef_type) "
                                    "VALUES (%1, %2, %3, %4)")
                         .arg(newKey, value, date, type);

@@ -58,7 +58,8 @@ private slots:
     {
         QCOMPARE(dialog->objectName(), QStringLiteral("QErrDialog"));
         QCOMPARE(dialog->parentWidget(), parent);
-        QVERIFY(!dialog->isModal());
+        // Nothing of its window is pressed under it.
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         // At least as large as it always was, the short warning on the lines it is written in.
         QVERIFY(dialog->width() >= 400 && dialog->height() >= 100);
         QVERIFY(dialog->lblMessage->wordWrap());
@@ -76,7 +77,7 @@ private slots:
         QCOMPARE(dialog->pbExpand->font().weight(), 75);
         QVERIFY(!dialog->pbExpand->autoDefault());
         QCOMPARE(dialog->pbExpand->minimumSize(), QSize(250, 20));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->pbExpand));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->pbOk));
         QVERIFY(!dialog->teDetails->isVisible());
         QVERIFY(dialog->teDetails->isReadOnly());
         QCOMPARE(dialog->teDetails->objectName(), QStringLiteral("lblMessage"));
@@ -111,15 +112,17 @@ private slots:
         QVERIFY(wholeTextShown(dialog));
     }
 
-    void enterOnTheButtonShowsTheDetails()
+    void spaceOnTheButtonShowsTheDetails()
     {
-        QTest::keyClick(dialog->pbExpand, Qt::Key_Return);
+        dialog->pbExpand->setFocus();
+        QTest::keyClick(dialog->pbExpand, Qt::Key_Space);
         QVERIFY(dialog->teDetails->isVisible());
         QCOMPARE(dialog->teDetails->toPlainText(), detail);
         QVERIFY(dialog->isVisible());
     }
 
-    // Esc, wherever the focus is, and "OK" close the dialog; it is not freed with it.
+    // Esc and Return, wherever the focus is, and "OK" close the dialog; it is not freed with
+    // it.
     void escAndOkClose_data()
     {
         QTest::addColumn<QString>("how");
@@ -127,6 +130,8 @@ private slots:
         QTest::newRow("Esc in the details") << "Esc in details";
         QTest::newRow("OK clicked") << "OK";
         QTest::newRow("Enter on OK") << "Enter on OK";
+        QTest::newRow("Return on «Подробнее»") << "Return on details button";
+        QTest::newRow("Enter of the keypad in the details") << "Enter in details";
     }
 
     void escAndOkClose()
@@ -141,6 +146,14 @@ private slots:
             QTest::keyClick(dialog->teDetails, Qt::Key_Escape);
         } else if (how == QLatin1String("OK")) {
             QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        } else if (how == QLatin1String("Return on details button")) {
+            dialog->pbExpand->setFocus();
+            QTest::keyClick(dialog->pbExpand, Qt::Key_Return);
+            QVERIFY(!dialog->teDetails->isVisible());
+        } else if (how == QLatin1String("Enter in details")) {
+            QTest::mouseClick(dialog->pbExpand, Qt::LeftButton);
+            dialog->teDetails->setFocus();
+            QTest::keyClick(dialog->teDetails, Qt::Key_Enter, Qt::KeypadModifier);
         } else {
             dialog->pbOk->setFocus();
             QTest::keyClick(dialog->pbOk, Qt::Key_Return);

@@ -343,6 +343,23 @@ private slots:
         QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"2"});
     }
 
+    // The job's name cannot be read for the question (its table away a moment): "Удалить"
+    // tells the failure once and asks nothing after it; the line stays.
+    void removeLineAfterAFailedRead()
+    {
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
+        QVERIFY(TestDb::exec(QStringLiteral("ALTER TABLE zv_jobs RENAME TO zv_jobs_away")));
+        MessageBoxAnswerer answerer({QMessageBox::Yes});
+        form.lines()->actDelete->trigger();
+        QTest::qWait(50);
+        QVERIFY(TestDb::exec(QStringLiteral("ALTER TABLE zv_jobs_away RENAME TO zv_jobs")));
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(takeErrorDialogWarnings().size(), 1);
+        QCOMPARE(RefBook::rows("SELECT job_line_key FROM zv_job_lines ORDER BY 1"), (QStringList{"1", "2", "3"}));
+    }
+
     // "Удалить" on the line shown after another user deleted or changed it: refused, naming
     // the line by its element and telling what the other user did; a line changed stays.
     void removeLineGoneMeanwhile_data()

@@ -1020,6 +1020,33 @@ private slots:
             << QString(logLine(1, 1, "30022", "2019-03-01", "09:00")
                        + logLine(1, 2, "30023", "2019-03-01", "10:00", {}, {}, {}, "1"))
             << "бригада" << "2" << QString();
+        // The course it joins is checked also when the course it leaves has nothing before
+        // it (the first line of its executor): it would follow the other's latest line.
+        const QString ended = logLine(1, 1, "30022", "2019-03-01", "08:00")
+                              + logLine(1, 2, "30023", "2019-03-01", "13:00", {}, {}, "11")
+                              + logLine(1, 3, "30023", "2019-03-01", "09:00", {}, {}, "12")
+                              + logLine(1, 4, "30024", "2019-03-01", "10:00", "2019-03-01", "12:00", "12")
+                              + logLine(1, 5, "30026", "2019-03-01", "12:00", {}, {}, "12");
+        QTest::newRow("employee, joins a course that has ended")
+            << ended << "сотрудник" << "12"
+            << "Статус «назначен исполнитель» не сохранен: после исправления он следовал бы за статусом «завершена» "
+               "(Смирнов А. В.), начатый 01.03.2019 12:00, а следовать за ним он не может.";
+        const QString inWork = logLine(1, 1, "30022", "2019-03-01", "08:00")
+                               + logLine(1, 2, "30023", "2019-03-01", "13:00", {}, {}, {}, "2")
+                               + logLine(1, 3, "30023", "2019-03-01", "09:00", {}, {}, {}, "1")
+                               + logLine(1, 4, "30024", "2019-03-01", "10:00", {}, {}, {}, "1");
+        QTest::newRow("brigade, joins after an open «в работе»")
+            << inWork << "бригада" << "1"
+            << "Статус «назначен исполнитель» не сохранен: после исправления он следовал бы за статусом «в работе» "
+               "(Сантехническая бригада), начатый 01.03.2019 10:00, а следовать за ним он не может.";
+        // A course it may follow takes it.
+        const QString suspended = logLine(1, 1, "30022", "2019-03-01", "08:00")
+                                  + logLine(1, 2, "30023", "2019-03-01", "13:00", {}, {}, "11")
+                                  + logLine(1, 3, "30023", "2019-03-01", "09:00", {}, {}, "12")
+                                  + logLine(1, 4, "30024", "2019-03-01", "10:00", "2019-03-01", "12:00", "12")
+                                  + logLine(1, 5, "30025", "2019-03-01", "12:00", {}, {}, "12");
+        QTest::newRow("employee, joins a suspended course")
+            << suspended << "сотрудник" << "12" << QString();
     }
 
     void correctedExecutorKeepsCourses()
@@ -1047,7 +1074,8 @@ private slots:
         QCOMPARE(answerer.texts, QStringList());
         const QString worker = kind == QStringLiteral("сотрудник") ? executor : QString();
         const QString brigade = kind == QStringLiteral("бригада") ? executor : QString();
-        QCOMPARE(storedLines().value(1), QStringLiteral("30023|2019-03-01|10:00|||%1|%2|").arg(worker, brigade));
+        QCOMPARE(storedLines().value(1), QStringLiteral("30023|2019-03-01|%1|||%2|%3|")
+                                             .arg(before.value(1).section(QLatin1Char('|'), 2, 2), worker, brigade));
     }
 
     // A line whose executor is gone from its book is listed, its executor marked as not in

@@ -9,6 +9,8 @@
 #include "peerstatements.h"
 #include "statusfixtures.h"
 
+#include "connectionrecovery.h"
+#include "database.h"
 #include "programlocale.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -460,6 +462,38 @@ private slots:
                               "Заявку № 1 от 01.03.2019 удалил другой пользователь."}));
         QCOMPARE(window.list(), QStringList());
         QCOMPARE(panel->cmbCurrentStatus->currentIndex(), -1);
+    }
+
+    // A database whose administrator made REPEATABLE READ its default. This user corrects
+    // the start of «завершена» while the other user, holding the request, gives the «в
+    // работе» before it a later end: the save waits for the other's commit and then sees
+    // that end, as at the server's usual default, and is refused.
+    void correctionSeesTheEndCommittedWhileItWaited()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("a matter of the server's isolation");
+        TESTDB_EXEC(QStringLiteral("ALTER DATABASE %1 SET default_transaction_isolation = 'repeatable read'")
+                        .arg(mainDatabase.databaseName()));
+        QString error;
+        QVERIFY2(reopenConnection(mainDatabase, &error), qPrintable(error));
+        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
+                    + logLine(1, 2, "30024", "2019-03-01", "10:00", "2019-03-01", "11:00", "11")
+                    + logLine(1, 3, "30026", "2019-03-01", "11:00", QString(), QString(), "11"));
+        StatusWindow window;
+        QCOMPARE(window.currentKey(), QStringLiteral("3"));
+        window.type(QStringLiteral("edCurrentTime"), QStringLiteral("1130"));
+        OtherWriter other(QStringLiteral("SELECT order_key FROM ZV_Orders WHERE order_key = 1 FOR UPDATE;\n"
+                                         "UPDATE ZV_Orders_log SET time_end = '12:00' WHERE line_key = 2"),
+                          1000);
+        QVERIFY2(other.startHolding(&error), qPrintable(error));
+        DialogAnswerer answerer;
+        window.save();
+        QVERIFY2(other.finish(&error), qPrintable(error));
+        QCOMPARE(answerer.texts, QStringList{"Статус «завершена» не сохранен: он не может начинаться раньше, чем "
+                                             "окончился статус «в работе» (01.03.2019 12:00). Укажите дату и время "
+                                             "не раньше."});
+        QCOMPARE(storedLines(), (QStringList{"30022|2019-03-01|09:00|||||", "30024|2019-03-01|10:00|2019-03-01|12:00|11||",
+                                             "30026|2019-03-01|11:00|||11||"}));
     }
 };
 
