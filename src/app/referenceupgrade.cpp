@@ -26,6 +26,11 @@ struct DanglingRow
     QString place;
     QString key;
     bool shown = true;
+    // Where a row that no window shows is in the database: the column that picks it
+    // out and its value (the row's own key, or, for a table without one, the column that
+    // names what is gone: every row of that value names it).
+    QString column;
+    QString value;
 };
 
 // The rows of `link` that name a record that is not there (one per place and key; an
@@ -62,8 +67,11 @@ bool findDanglingRows(QSqlDatabase &db, const StoredLink &link, QList<DanglingRo
         const QString ownKey = variantText(query.value(2));
         const QString at = ownKey.isEmpty() ? variantText(query.value(0))
                                             : tr("%1 (запись с кодом %2)").arg(variantText(query.value(0)), ownKey);
-        *rows << DanglingRow{at, variantText(query.value(1)),
-                             link.kind == StoredLink::Reference && where.shown && query.value(3).toInt() != 0};
+        const QString key = variantText(query.value(1));
+        const QString keyColumn = where.key.mid(where.key.indexOf(QLatin1Char('.')) + 1);
+        *rows << DanglingRow{at, key, link.kind == StoredLink::Reference && where.shown && query.value(3).toInt() != 0,
+                             ownKey.isEmpty() ? QLatin1String(link.column) : keyColumn,
+                             ownKey.isEmpty() ? key : ownKey};
     }
     return true;
 }
@@ -75,10 +83,12 @@ QString danglingNote(const StoredLink &link, const DanglingRow &row)
     const QString what = link.kind == StoredLink::Owner
         ? tr("%1: нет в базе того, к чему относится запись, — %2 с кодом %3.").arg(row.place, named, row.key)
         : tr("%1: нет в базе — %2 с кодом %3.").arg(row.place, named, row.key);
+    if (row.shown)
+        return what + QLatin1Char(' ') + tr("Запись оставлена как есть: выберите в ней другое значение.");
     return what + QLatin1Char(' ')
-        + (row.shown ? tr("Запись оставлена как есть: выберите в ней другое значение.")
-                     : tr("Запись оставлена как есть: ни одно окно программы её не показывает, исправить или удалить её "
-                          "может администратор базы данных."));
+        + tr("Запись оставлена как есть: ни одно окно программы её не показывает, исправить или удалить её может "
+             "администратор базы данных (таблица %1, %2 = %3).")
+              .arg(QLatin1String(link.table), row.column, row.value);
 }
 
 QString shownRowsHeading()

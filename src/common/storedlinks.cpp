@@ -142,6 +142,7 @@ const StoredLink passportConstruction{"zv_house_constructions", "construction_ke
                                       TEXT("конструктивный элемент"), TEXT("конструктивные паспорта домов"), Uses};
 const StoredLink passportMaterial{"zv_house_constructions", "material_key", &material, TEXT("материал"),
                                   TEXT("конструктивные паспорта домов"), Uses};
+const StoredLink houseAreaHouse{"house_additions", "house_code", &house, TEXT("дом"), nullptr, Owned};
 const StoredLink houseFirmHouse{"house_firms", "house_code", &house, TEXT("дом"), TEXT("организации домов"), Uses};
 const StoredLink houseFirmFirm{"house_firms", "firm_code", &firm, TEXT("организация"),
                                TEXT("дома под её управлением"), Uses};
@@ -198,7 +199,7 @@ const QList<const StoredLink *> &all()
         &planJobInsuranceCoefficient, &planJobOtherCoefficient, &planResourceLine, &planResourceElement,
         &estimateHouse, &estimateLineEstimate, &estimateLineJob,
         &sheetHouse, &sheetLineSheet, &sheetLineElement, &sheetLineDefect, &passportHouse, &passportConstruction,
-        &passportMaterial, &houseFirmHouse, &houseFirmFirm, &contractorFirm,
+        &passportMaterial, &houseAreaHouse, &houseFirmHouse, &houseFirmFirm, &contractorFirm,
         &constructionParent, &materialConstruction, &reasonGroupOfReason, &serviceGroupOfService,
         &jobUnit, &jobSectionOfJob, &jobCoefficient2, &jobExecutionCoefficient, &jobOverheadCoefficient,
         &jobProfitCoefficient, &jobLineJob, &jobLineElement, &jobLineReason, &jobLineNormBy, &elementProfession,

@@ -132,6 +132,7 @@ extern const StoredLink sheetLineDefect;
 extern const StoredLink passportHouse;
 extern const StoredLink passportConstruction;
 extern const StoredLink passportMaterial;
+extern const StoredLink houseAreaHouse;
 extern const StoredLink houseFirmHouse;
 extern const StoredLink houseFirmFirm;
 extern const StoredLink contractorFirm;

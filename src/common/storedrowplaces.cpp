@@ -1,7 +1,9 @@
 #include "storedrowplaces.h"
 
 #include "appglobals.h"
+#include "defectlinenames.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QCoreApplication>
 
@@ -19,10 +21,16 @@ QString dated(const QString &menu, const QString &numberColumn, const QString &d
         .arg(menu, numberColumn, sqlDateText(dateColumn));
 }
 
+// An order as its window lists it: a request (it names a client) under the window's type
+// «Заявки», which the window does not open on.
 QString order(const QString &alias)
 {
-    return dated(tr("«Операции» → «Наряд-заказы»"), alias + QLatin1String(".order_number"),
-                 alias + QLatin1String(".order_date"));
+    return QStringLiteral("CASE WHEN %1.client IS NULL THEN %2 ELSE %3 END")
+        .arg(alias,
+             dated(tr("«Операции» → «Наряд-заказы»"), alias + QLatin1String(".order_number"),
+                   alias + QLatin1String(".order_date")),
+             dated(tr("«Операции» → «Наряд-заказы», тип «Заявки»"), alias + QLatin1String(".order_number"),
+                   alias + QLatin1String(".order_date")));
 }
 
 QString plan(const QString &alias)
@@ -48,6 +56,54 @@ QString job(const QString &alias)
     return QStringLiteral("'%1, работа № ' || COALESCE(%2.job_number, '') || ' «' || COALESCE(%2.job_name_full, '') "
                           "|| '»'")
         .arg(tr("«Справочники» → «Работы» → «Справочник работ»"), alias);
+}
+
+// The job of a plan's line (a row of ZV_Work_Plans_Lines, `line`) where the user opens it:
+// the plan W, its tab «Состав», the tab of the expense line the job belongs to and that
+// line named as its list names it (a double click on it lists its jobs), and the job. The
+// joins name the expense lines CE, DE, ME, the records their names come from and the job J.
+QString planJobJoins(const QString &line)
+{
+    const QString joins = QStringLiteral(
+        "LEFT JOIN %1zv_work_plan_const_exps CE ON CE.plan_const_line_key = %2.plan_const_line_key "
+        "LEFT JOIN %1Expenditures CEE ON CEE.Expenditure_Code = CE.expenditure_code "
+        "LEFT JOIN %1zv_call_reasons CECR ON CECR.reason_key = CE.call_reason "
+        "LEFT JOIN %1zv_work_plan_defect_exps DE ON DE.plan_defect_line_key = %2.plan_defect_line_key "
+        "LEFT JOIN %1zv_inspection_sheet_lines ISL ON ISL.sheet_line_key = DE.sheet_line_key %3"
+        "LEFT JOIN %1zv_work_plan_manage_exps ME ON ME.plan_manage_line_key = %2.plan_manage_line_key "
+        "LEFT JOIN %1Expenditures MEE ON MEE.Expenditure_Code = ME.expenditure_code "
+        "LEFT JOIN %1zv_jobs J ON J.job_key = %2.job_key");
+    return joins.arg(tablePrefix, line, DefectLineNames::joins());
+}
+
+QString planJobPlace(const QString &line)
+{
+    const QString quoted = QStringLiteral("' «' || COALESCE(%1, '') || '»'");
+    const QString constLine =
+        quoted.arg(UnlistedReference::shownName(QStringLiteral("CEE.expenditure_name"),
+                                                QStringLiteral("CE.expenditure_code"),
+                                                QStringLiteral("CEE.Expenditure_Code")))
+        + QStringLiteral(" || COALESCE(' (' || %1 || ')', '')")
+              .arg(UnlistedReference::shownName(QStringLiteral("CECR.reason_Name"), QStringLiteral("CE.call_reason"),
+                                                QStringLiteral("CECR.reason_key")));
+    const QString defectLine = quoted.arg(DefectLineNames::storedLineName(
+        DefectLineNames::lineName(QStringLiteral(" - "), QStringLiteral(" - "), false)));
+    const QString manageLine = quoted.arg(UnlistedReference::shownName(
+        QStringLiteral("MEE.expenditure_name"), QStringLiteral("ME.expenditure_code"), QStringLiteral("MEE.Expenditure_Code")));
+    const QString expenseLine =
+        QStringLiteral("CASE WHEN CE.plan_const_line_key IS NOT NULL THEN '%1' || %2 "
+                       "WHEN DE.plan_defect_line_key IS NOT NULL THEN '%3' || %4 "
+                       "WHEN ME.plan_manage_line_key IS NOT NULL THEN '%5' || %6 ELSE '%7' END")
+            .arg(tr(", вкладка «Состав» → «Постоянные затраты», строка"), constLine,
+                 tr(", вкладка «Состав» → «Затраты по дефектам», строка"), defectLine,
+                 tr(", вкладка «Состав» → «Затраты на управление», строка"), manageLine,
+                 tr(", вкладка «Состав», работы строк затрат"));
+    const QString job = QStringLiteral("CASE WHEN J.job_key IS NOT NULL THEN '%1' || COALESCE(J.job_number, '') || "
+                                       "' «' || COALESCE(J.job_name_full, '') || '»' WHEN %2.job_key IS NOT NULL "
+                                       "THEN '%3' || CAST(%2.job_key AS TEXT) ELSE '' END")
+                            .arg(tr(" (двойной щелчок по строке), работа № "), line,
+                                 tr(" (двойной щелчок по строке), работа с кодом "));
+    return QStringLiteral("%1 || %2 || %3").arg(plan(QStringLiteral("W")), expenseLine, job);
 }
 
 // "'<menu>, <what> «' || name || '»'".
@@ -91,7 +147,6 @@ StoredRowPlace of(const QString &table)
                                     QStringLiteral("O.order_key = R.order_key"));
     const QString planOfRow = join(QStringLiteral("zv_work_plans"), QStringLiteral("W"),
                                    QStringLiteral("W.plan_key = R.plan_key"));
-    const QString planJobs = plus(plan(QStringLiteral("W")), tr(", вкладка «Состав», работы строк затрат"));
     if (t == QLatin1String("zv_orders"))
         return itself(table, order(QStringLiteral("R")));
     if (t == QLatin1String("zv_order_lines"))
@@ -135,7 +190,10 @@ StoredRowPlace of(const QString &table)
         return itself(table, estimate(QStringLiteral("R")));
     if (t == QLatin1String("zv_smeta_lines"))
         return under(table, join(QStringLiteral("zv_Smeta"), QStringLiteral("S"), QStringLiteral("S.Smeta_key = R.smeta_key")),
-                     QStringLiteral("S.Smeta_key"), plus(estimate(QStringLiteral("S")), tr(", вкладка «Состав»")),
+                     QStringLiteral("S.Smeta_key"),
+                     QStringLiteral("%1 || '%2' || CAST((SELECT COUNT(*) FROM %3zv_Smeta_Lines N WHERE N.smeta_key = "
+                                    "R.smeta_key AND N.smeta_line_key <= R.smeta_line_key) AS TEXT)")
+                         .arg(estimate(QStringLiteral("S")), tr(", вкладка «Состав», строка "), tablePrefix),
                      tr("Строка сметы"), QStringLiteral("R.smeta_line_key"));
     if (t == QLatin1String("zv_work_plans"))
         return itself(table, plan(QStringLiteral("R")));
@@ -152,17 +210,22 @@ StoredRowPlace of(const QString &table)
                      plus(plan(QStringLiteral("W")), tr(", затраты по дефектам")),
                      tr("Строка затрат по дефектам плана работ"), QStringLiteral("R.plan_defect_line_key"));
     if (t == QLatin1String("zv_work_plans_lines"))
-        return under(table, planOfRow, QStringLiteral("W.plan_key"), planJobs, tr("Работа строки затрат плана работ"),
-                     QStringLiteral("R.line_key"));
+        return under(table,
+                     join(QStringLiteral("zv_work_plans"), QStringLiteral("W"), QStringLiteral("W.plan_key = R.Plan_key"))
+                         + QLatin1Char(' ') + planJobJoins(QStringLiteral("R")),
+                     QStringLiteral("W.plan_key"), planJobPlace(QStringLiteral("R")),
+                     tr("Работа строки затрат плана работ"), QStringLiteral("R.line_key"));
     if (t == QLatin1String("zv_work_plans_job_lines"))
         return under(table,
                      join(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("L"),
                           QStringLiteral("L.line_key = R.line_key"))
                          + QLatin1Char(' ')
                          + join(QStringLiteral("zv_work_plans"), QStringLiteral("W"),
-                                QStringLiteral("W.plan_key = L.Plan_key")),
-                     QStringLiteral("W.plan_key"), planJobs, tr("Ресурс работы плана работ"),
-                     QStringLiteral("R.Work_Plans_job_line_key"));
+                                QStringLiteral("W.plan_key = L.Plan_key"))
+                         + QLatin1Char(' ') + planJobJoins(QStringLiteral("L")),
+                     QStringLiteral("W.plan_key"),
+                     plus(planJobPlace(QStringLiteral("L")), tr(", «Материалы; машины и механизмы; персонал»")),
+                     tr("Ресурс работы плана работ"), QStringLiteral("R.Work_Plans_job_line_key"));
     if (t == QLatin1String("zv_inspection_sheets"))
         return itself(table, sheet(QStringLiteral("R")));
     if (t == QLatin1String("zv_inspection_sheet_lines"))
@@ -177,6 +240,11 @@ StoredRowPlace of(const QString &table)
                      QStringLiteral("'%1, дом ' || COALESCE(H.house_name, 'с кодом ' || CAST(R.house_code AS TEXT))")
                          .arg(tr("«Справочники» → «Дома» → «Дома: конструктивные элементы и инженерное оборудование»")),
                      QString(), QString());
+    if (t == QLatin1String("house_additions"))
+        return under(table, join(QStringLiteral("houses"), QStringLiteral("H"), QStringLiteral("H.house_code = R.house_code")),
+                     QStringLiteral("H.house_code"),
+                     QStringLiteral("'%1 «' || COALESCE(H.house_name, '') || '»'").arg(tr("Площадь дома")),
+                     tr("Площадь дома"), QStringLiteral("R.addition_code"), false);
     if (t == QLatin1String("house_firms"))
         return under(table, join(QStringLiteral("houses"), QStringLiteral("H"), QStringLiteral("H.house_code = R.house_code")),
                      QStringLiteral("1"),

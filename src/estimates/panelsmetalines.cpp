@@ -572,6 +572,20 @@ void PanelSmetaLines::fillRow(int row, const QString *texts, const QVector<Qt::I
     // typed marks and the index it was priced at are the new line's own, given by the
     // fill that follows.
     forgetLineMarks(row);
+    markUnlistedMeasure(row);
+}
+
+void PanelSmetaLines::markUnlistedMeasure(int row)
+{
+    QTableWidgetItem *cell = tblReference->item(row, ColMeasure);
+    if (!cell)
+        return;
+    const QString key = cellText(row, ColMeasureKey);
+    const QVariant mark = !key.isEmpty() && positionOf(measurePositions, key) < 0 ? QVariant(key) : QVariant();
+    if (cell->data(ListPositionDelegate::UnlistedKeyRole) == mark)
+        return;
+    const QSignalBlocker blocker(tblReference->model());
+    cell->setData(ListPositionDelegate::UnlistedKeyRole, mark);
 }
 
 void PanelSmetaLines::forgetLineMarks(int row)

@@ -191,6 +191,9 @@ private:
     void fillRow(int row, const QString *texts, const QVector<Qt::ItemFlags> &flags);
     // The row's typed marks and priced index taken away: the row holds no line's.
     void forgetLineMarks(int row);
+    // The row's unit cell marked «нет в списке» where the job names a unit that the list
+    // of units does not hold (another user deleted it), as the job's form marks it.
+    void markUnlistedMeasure(int row);
     void setCurrent(int row, int column);
     void connectRecalculation();
     void disconnectRecalculation();

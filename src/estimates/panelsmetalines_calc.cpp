@@ -385,6 +385,7 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill, 
     setCellValue(row, ColJobNumber, job.number);
     setCellValue(row, ColMeasureKey, job.measureKey);
     setCellValue(row, ColMeasure, QString::number(measurePosition(job.measureKey)));
+    markUnlistedMeasure(row);
     // A line repriced keeps its volume, its shares and the costs its user typed; a line
     // that takes its job anew takes the job's shares (and a new job the volume 1).
     if (fill != JobFill::Reprice) {

@@ -139,16 +139,19 @@ bool smetaPrintData(QStandardItemModel *model, QString smetaKey)
     const QString key = sqlValue(smetaKey);
     QSqlQuery query(mainDatabase);
     // Every line the estimate's lines tab shows: one whose job is gone from the directory
-    // is printed after the others, named by its job's key, so that the total is the tab's.
+    // is printed after the others, named by its job's key, so that the total is the tab's; a
+    // unit that is gone is marked, as the tab marks it.
     const bool ok = query.exec(
-        QStringLiteral("SELECT ZJ.job_number, ZJ.job_name_full, M.Measure_Name, ZSL.volume, ZSL.unit_sum, "
+        QStringLiteral("SELECT ZJ.job_number, ZJ.job_name_full, %3, ZSL.volume, ZSL.unit_sum, "
                        "ZSL.direct_exp_sum, ZSL.overhead_sum, ZSL.profit_sum, ZSL.full_sum, 1 AS kind, "
                        "ZSL.smeta_line_key, CASE WHEN ZJ.job_key IS NULL THEN 1 ELSE 0 END AS unlisted, ZSL.job_key "
                        "FROM %2zv_Smeta_Lines ZSL LEFT JOIN %2zv_jobs ZJ ON ZJ.job_key = ZSL.job_key "
                        "LEFT JOIN %2zv_Measures M ON M.Measure_key = ZJ.measure_key WHERE ZSL.smeta_key = %1 "
                        "UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 2, NULL, 0, NULL "
                        "ORDER BY 10, 12, 1, 11")
-            .arg(key, tablePrefix));
+            .arg(key, tablePrefix,
+                 UnlistedReference::shownName(QStringLiteral("M.Measure_Name"), QStringLiteral("ZJ.measure_key"),
+                                              QStringLiteral("M.Measure_key"))));
     if (!ok) {
         QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
         return false;

@@ -23,6 +23,7 @@
 #include "refbookform.h"
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
+#include "unlistedreference.h"
 #include "windowmessage.h"
 #include "textlimits.h"
 
@@ -226,16 +227,19 @@ QString PanelZvJobs::listQuery()
         numbers << sqlNumberCommaText(QStringLiteral("ZJ.") + QLatin1String(column));
     const QString numberColumns = numbers.join(QStringLiteral(", "));
     // The rows come in the order of their sort code (rows of one code by key), which
-    // the outer query keeps whatever the filter.
+    // the outer query keeps whatever the filter. A unit that is gone is marked, as the
+    // job's form marks it.
     return QStringLiteral(
                "SELECT * FROM (SELECT ZJ.job_name_full, ZJ.job_key, ZJ.job_number, substr('          ', 1, 4*((case when "
                "ZJ.hierarchy_key IS NULL then 0 else 1 end)+(case when ZJ1.hierarchy_key IS NULL then 0 else 1 end)+(case "
-               "when ZJ2.hierarchy_key IS NULL then 0 else 1 end))) || ZJ.job_name, ZvM.measure_name, "
+               "when ZJ2.hierarchy_key IS NULL then 0 else 1 end))) || ZJ.job_name, %7, "
                "%6, ZJ.hierarchy_code AS code, %2, %3, %4  FROM "
                "%5zv_jobs ZJ LEFT JOIN %5ZV_measures ZvM ON ZvM.measure_key = ZJ.measure_key  LEFT JOIN %5zv_jobs ZJ1 ON "
                "ZJ1.job_key = ZJ.hierarchy_key LEFT JOIN %5zv_jobs ZJ2 ON ZJ2.job_key = ZJ1.hierarchy_key LEFT JOIN "
                "%5zv_jobs ZJ3 ON ZJ3.job_key = ZJ2.hierarchy_key) FullTab %1 ORDER BY 15, 2")
-        .arg(filter, hcode0, hcode1, hcode2, tablePrefix, numberColumns);
+        .arg(filter, hcode0, hcode1, hcode2, tablePrefix, numberColumns,
+             UnlistedReference::shownName(QStringLiteral("ZvM.measure_name"), QStringLiteral("ZJ.measure_key"),
+                                          QStringLiteral("ZvM.measure_key")));
 }
 
 QString PanelZvJobs::selectQuery()

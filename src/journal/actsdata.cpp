@@ -209,10 +209,11 @@ QString actsLinesStatement(const QString &condition)
 {
     // Houses by street code and house number, within a house by date, order and line.
     // The houses are joined on the left: the lines of an order whose house is gone are
-    // listed after the others, the house marked, grouped by the code the order names.
+    // listed after the others, the house marked, grouped by the code the order names; a
+    // call reason or a job's unit that is gone is marked alike.
     return QStringLiteral("SELECT ZVO.order_number, ZVO.order_date, ZVO.execute_date_start, "
                           "%5 || case when ZVO.object_info IS NULL then '' else ', кв.' || "
-                          "ZVO.object_info end, CR.reason_name, ZVJ.job_number, %4, measure_name, "
+                          "ZVO.object_info end, %6, ZVJ.job_number, %4, %7, "
                           "OL.volume, OL.sum_full, OL.cost_materials, OL.temp_by, %5, "
                           "ZVO.call_reason, ZVO.house_code, OL.line_key "
                           "FROM %1zv_orders ZVO LEFT JOIN %1houses H ON H.house_code = ZVO.house_code "
@@ -225,7 +226,11 @@ QString actsLinesStatement(const QString &condition)
         .arg(tablePrefix, condition, actsHouseSortKey(),
              orderJobNameSql(QStringLiteral("ZVJ.job_name_full"), QStringLiteral("OL.job_key"),
                              QStringLiteral("ZVJ.job_key")),
-             UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")));
+             UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")),
+             UnlistedReference::shownName(QStringLiteral("CR.reason_name"), QStringLiteral("ZVO.call_reason"),
+                                          QStringLiteral("CR.reason_key")),
+             UnlistedReference::shownName(QStringLiteral("Me.measure_name"), QStringLiteral("ZVJ.measure_key"),
+                                          QStringLiteral("Me.measure_key")));
 }
 
 QStringList actsLineAmounts(const QSqlQuery &line, const QHash<QString, ActsLineAmounts> &printed)

@@ -103,10 +103,11 @@ QString orderListQuery(const OrderListCriteria &criteria)
     // numbers: the panel makes their texts (orderListAmountText), as no database writes
     // a number's text alike. The houses are joined on the left: an order whose house is
     // gone (deleted by an earlier release or another tool) is listed, its house marked,
-    // so that the user can mend or delete it and the totals count it.
+    // so that the user can mend or delete it and the totals count it; a call reason that is
+    // gone is marked alike.
     const QString sql = QStringLiteral(
         "SELECT %10 || ', №'|| order_number ||' / '|| %15, ZVO.order_key, %10, order_number, %15, "
-        "object_info, entrance, level_num, enter_code, reason_name, priority, "
+        "object_info, entrance, level_num, enter_code, %16, priority, "
         "%11, %12, "
         "sum_plan, sum_fact, %14, %4, sum_plan, sum_fact, %8 AS HouseCode "
         "FROM %3ZV_Orders ZVO LEFT JOIN %3houses H ON H.house_code = ZVO.house_code "
@@ -127,6 +128,9 @@ QString orderListQuery(const OrderListCriteria &criteria)
                                sqlDateTimeText(QStringLiteral("execute_date_end"), QStringLiteral("execute_time_end")),
                                sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")),
                                sqlDateSortKey(QStringLiteral("order_date")),
-                               UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code"))};
+                               UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")),
+                               UnlistedReference::shownName(QStringLiteral("CR.reason_name"),
+                                                            QStringLiteral("ZVO.call_reason"),
+                                                            QStringLiteral("CR.reason_key"))};
     return fillPlaceholders(sql, parts);
 }

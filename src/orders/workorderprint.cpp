@@ -57,8 +57,7 @@ QString materialsStatement(const QString &key)
     // A line whose element another user deleted is printed as the job's materials list
     // shows it, and counted.
     return QStringLiteral(
-               "SELECT CASE WHEN OJL.element_key IS NOT NULL AND JTE.element_key IS NULL THEN %3 ELSE "
-               "IL2.Internal_List_Name || ': '|| lower(element_name) END, IL.Internal_List_Name, OJL.norm, volume, "
+               "SELECT %3, IL.Internal_List_Name, OJL.norm, volume, "
                "OJL.norm_by_fact, price_fact, sum_fact, job_key, 1, OJL.line_key, OJL.order_job_line_key FROM  "
                "%2ZV_Order_Job_Lines OJL JOIN "
                "%2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key LEFT JOIN %2zv_job_ticket_elements JTE ON "
@@ -67,22 +66,24 @@ QString materialsStatement(const QString &key)
                "order_key = %1 UNION ALL SELECT NULL, NULL, NULL, NULL, NULL, NULL, sum(sum_fact), NULL, 2, NULL, NULL FROM "
                "%2ZV_Order_Job_Lines OJL JOIN %2ZV_Order_Lines ZOL ON ZOL.line_key = OJL.line_key WHERE order_key = "
                "%1 ORDER BY 9, 8, 1, 11")
-        .arg(key, tablePrefix, sqlValue(tr("нет в списке")));
+        .arg(key, tablePrefix,
+             UnlistedReference::shownName(QStringLiteral("IL2.Internal_List_Name || ': '|| lower(element_name)"),
+                                          QStringLiteral("OJL.element_key"), QStringLiteral("JTE.element_key")));
 }
 
 // The order's head: number and date, file-name part, object, comment, management
 // company, start and end of the work, call reason, expenditure item, work plan, and the
-// sums stored with the order (plan, fact). A house that is gone is printed marked, as the
-// order list shows it.
+// sums stored with the order (plan, fact). A house, firm, reason, item or plan that is gone
+// is printed marked, as the order's window shows it.
 QString headStatement(const QString &key)
 {
     const QString status = InWorkStatus;
     const QString inWork = QStringLiteral("FROM %2zv_orders_log WHERE order_key = %1 AND status_key = %3").arg(key, tablePrefix, status);
     return QStringLiteral(
                "SELECT order_number|| ' от '|| %3, order_date|| '_'||order_number, case when object_info IS NULL "
-               "then %10 else %10 ||', кв. '|| object_info end, ZVO.comment, firm_name, D0 ||' '|| "
+               "then %10 else %10 ||', кв. '|| object_info end, ZVO.comment, %11, D0 ||' '|| "
                "case when T0 is NULL then '' else T0 end, D1 ||' '|| case when T1 is NULL then '' else T1 end, "
-               "reason_name, expenditure_name, plan_number || ' от '|| %4, ZVO.sum_plan, ZVO.sum_fact FROM %2ZV_Orders ZVO "
+               "%12, %13, %4, ZVO.sum_plan, ZVO.sum_fact FROM %2ZV_Orders ZVO "
                "LEFT JOIN %2houses H ON "
                "H.house_code = ZVO.house_code LEFT JOIN %2zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
                "LEFT JOIN %2zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %2expenditures E ON "
@@ -91,10 +92,18 @@ QString headStatement(const QString &key)
                "date_start = (SELECT min(date_start) %9)) Tab1, (SELECT min(date_start) as D0 %9) Tab2, (SELECT "
                "max(time_end) T1 %9 AND date_end = (SELECT max(date_end) %9)) Tab3, (SELECT max(date_end) D1 %9) "
                "Tab4) Ex WHERE order_key = %1 ")
-        .arg(key, tablePrefix, sqlDateText(QStringLiteral("order_date")), sqlDateText(QStringLiteral("plan_date")),
+        .arg(key, tablePrefix, sqlDateText(QStringLiteral("order_date")),
+             UnlistedReference::shownName(QStringLiteral("plan_number || ' от '|| ") + sqlDateText(QStringLiteral("plan_date")),
+                                          QStringLiteral("ZVO.plan_key"), QStringLiteral("WP.plan_key")),
              sqlDateText(QStringLiteral("D0")), sqlDateText(QStringLiteral("D1")), sqlTimeText(QStringLiteral("T0")),
              sqlTimeText(QStringLiteral("T1")), inWork,
-             UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")));
+             UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")),
+             UnlistedReference::shownName(QStringLiteral("F.firm_name"), QStringLiteral("ZVO.UK_code"),
+                                          QStringLiteral("F.firm_code")),
+             UnlistedReference::shownName(QStringLiteral("CR.reason_name"), QStringLiteral("ZVO.call_reason"),
+                                          QStringLiteral("CR.reason_key")),
+             UnlistedReference::shownName(QStringLiteral("E.expenditure_name"), QStringLiteral("ZVO.expenditure_code"),
+                                          QStringLiteral("E.expenditure_code")));
 }
 
 struct Head

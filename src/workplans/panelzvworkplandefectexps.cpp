@@ -310,8 +310,7 @@ QString PanelZvWorkPlanDefectExps::listQuery()
     // as far as it can be, what another user deleted marked as a drop-down marks a code it
     // does not hold; then the sheet's lines with a defect that the plan has no line for,
     // named the same way.
-    const QString names = QStringLiteral("%1 || ' - ' || %2 || ' - ' || %3")
-                              .arg(DefectLineNames::element(), DefectLineNames::material(), DefectLineNames::defect());
+    const QString names = DefectLineNames::lineName(QStringLiteral(" - "), QStringLiteral(" - "), false);
     const QString storedNames = DefectLineNames::storedLineName(names);
     const QString joins = DefectLineNames::joins();
     return PlanExpenses::fillStatement(

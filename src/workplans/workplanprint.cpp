@@ -64,9 +64,8 @@ QString defectStatement(const QString &key)
     // The defects of the plan's sheet follow the costed lines; an element, a material
     // and a defect are joined by ", " and ": " when costed and by " - " when not.
     using namespace DefectLineNames;
-    const QString costed = storedLineName(
-        QStringLiteral("%1 || ', ' || lower(%2) || ': ' || %3").arg(element(), material(), defect()));
-    const QString uncosted = QStringLiteral("%1 || ' - ' || %2 || ' - ' || %3").arg(element(), material(), defect());
+    const QString costed = storedLineName(lineName(QStringLiteral(", "), QStringLiteral(": "), true));
+    const QString uncosted = lineName(QStringLiteral(" - "), QStringLiteral(" - "), false);
     return PlanExpenses::fillStatement(
         QStringLiteral("SELECT %4, WPDE.comment, WPDE.tariff_sum, WPDE.total_sum, WPDE.calc_monthes, 1 "
                        "FROM %2zv_work_plan_defect_exps WPDE LEFT JOIN %2zv_inspection_sheet_lines ISL ON "

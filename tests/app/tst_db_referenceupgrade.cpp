@@ -50,14 +50,15 @@ QString shown(const QString &place, const QString &missing)
 }
 
 // The note of a row that no window shows: one that names what is not there, or one whose
-// owner is not there.
-QString hidden(const QString &place, const QString &missing, bool owner)
+// owner is not there; `row` is where it is in the database ("таблица …, column = value").
+QString hidden(const QString &place, const QString &missing, bool owner, const QString &row)
 {
     return place + (owner ? QStringLiteral(": нет в базе того, к чему относится запись, — ")
                           : QStringLiteral(": нет в базе — "))
         + missing
         + QStringLiteral(". Запись оставлена как есть: ни одно окно программы её не показывает, исправить или удалить "
-                         "её может администратор базы данных.");
+                         "её может администратор базы данных (")
+        + row + QStringLiteral(").");
 }
 
 // What the upgrade could change or lose: the number of rows of every table whose rows name
@@ -113,6 +114,8 @@ private slots:
             "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, material_key) VALUES (1, 1, 1, 1);\n"
             "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, call_reason) VALUES (1, '2019-04-10', '7', 99, 1);\n"
             "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, call_reason, plan_key) VALUES (2, '2019-04-10', '8 ', 1, 98, 55);\n"
+            // A request, listed under the window's type «Заявки».
+            "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code, client, expenditure_code) VALUES (4, '2019-04-11', '9', 1, 'Петров И. И.', 79);\n"
             "INSERT INTO ZV_Order_Lines (line_key, order_key, plan, source_key) VALUES (1, 2, 0, 66);\n"
             "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key) VALUES (1, 1);\n"
             "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key) VALUES (1, 1, 77);\n"
@@ -131,8 +134,17 @@ private slots:
             "INSERT INTO zv_call_reasons (reason_key, reason_Name, is_group, group_key) VALUES (2, 'Засор', 0, 97);\n"
             "INSERT INTO zv_Services (service_code, service_name, service_id, parent_code) VALUES (1, 'Уборка', '100', 98);\n"
             "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (2, 'Стропила', 7301, 99);\n"
-            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code) VALUES (1, 1, NULL);\n"
-            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, koeff_norm) VALUES (2, 1, 1, 81);\n"
+            "INSERT INTO Expenditures (Expenditure_Code, Expenditure_Name) VALUES (1, 'Текущий ремонт');\n"
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code) VALUES (1, 1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, koeff_norm) VALUES (2, 1, 1, 2, 81);\n"
+            "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key) VALUES (1, 1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_defect_line_key, job_key) VALUES (3, 1, 1, 78);\n"
+            // The second line of an estimate names a job that is gone.
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_number, Smeta_date, house_code) VALUES (1, '3', '2019-04-02', 1);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key) VALUES (5, 1, 2);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key) VALUES (7, 1, 89);\n"
+            // The area of a house that is gone.
+            "INSERT INTO house_additions (addition_code, house_code) VALUES (1, 99);\n"
             "INSERT INTO house_firms (house_code, firm_code) VALUES (1, 83);\n"
             // Rows whose owner is gone: an order's line, a brigade's member, the link of a
             // plan's expense line to its order; and a status line of an unknown status.
@@ -157,11 +169,19 @@ private slots:
             "есть у другого документа. Дайте одному из них другой номер.",
             shownHeading + "\n" + shown(order7, "дом с кодом 99"),
             shown(order8, "причина вызова с кодом 98"),
+            shown("«Операции» → «Наряд-заказы», тип «Заявки», № 9 от 11.04.2019", "статья затрат с кодом 79"),
             shown(order8, "план работ с кодом 55"),
             shown(order8 + ", вкладка «Состав»", "источник средств оплаты с кодом 66"),
             shown(order7 + ", статусы заявки", "статус с кодом 86"),
-            shown(plan5 + ", вкладка «Состав», работы строк затрат", "коэффициент с кодом 81"),
-            shown(plan5 + ", вкладка «Состав», работы строк затрат", "ресурс с кодом 77"),
+            shown(plan5 + ", вкладка «Состав» → «Затраты по дефектам», строка «Кровля - Рубероид - нет в списке» "
+                          "(двойной щелчок по строке), работа с кодом 78",
+                  "работа с кодом 78"),
+            shown(plan5 + ", вкладка «Состав» → «Постоянные затраты», строка «Текущий ремонт» (двойной щелчок по "
+                          "строке), работа № 1.1 «Окраска»",
+                  "коэффициент с кодом 81"),
+            shown(plan5 + ", вкладка «Состав», работы строк затрат, «Материалы; машины и механизмы; персонал»",
+                  "ресурс с кодом 77"),
+            shown("«Операции» → «Сметы», № 3 от 02.04.2019, вкладка «Состав», строка 2", "работа с кодом 89"),
             shown(sheet1, "элемент дома с кодом 5"),
             shown(sheet1, "дефект с кодом 77"),
             shown("«Справочники» → «Дома» → «Конструктивные элементы и инженерное оборудование», элемент «Стропила»",
@@ -178,11 +198,16 @@ private slots:
             shown(job + ", ресурсы", "единица измерения «на» с кодом 96"),
             shown("«Справочники» → «Работы» → «Персонал», сотрудник «Иванов Пётр»", "профессия с кодом 82"),
             shown("«Справочники» → «Работы» → «Oстатки материалов», остаток на 01.04.2019", "материал с кодом 88"),
-            hiddenHeading + "\n" + hidden("Работа наряд-заказа (запись с кодом 2)", "наряд-заказ с кодом 84", true),
+            hiddenHeading + "\n"
+                + hidden("Работа наряд-заказа (запись с кодом 2)", "наряд-заказ с кодом 84", true,
+                         "таблица ZV_Order_Lines, line_key = 2"),
             hidden(plan5 + ", строка затрат и её наряд-заказ («Сформировать наряд-заказ»)", "наряд-заказ с кодом 87",
-                   true),
-            hidden("Организации, управляющие домом «ул. Ленина д. 14»", "организация с кодом 83", false),
-            hidden("Сотрудник бригады (запись с кодом 1)", "бригада с кодом 85", true)};
+                   true, "таблица ZV_Plans_Orders, order_key = 87"),
+            hidden("Площадь дома (запись с кодом 1)", "дом с кодом 99", true, "таблица house_additions, addition_code = 1"),
+            hidden("Организации, управляющие домом «ул. Ленина д. 14»", "организация с кодом 83", false,
+                   "таблица house_firms, firm_code = 83"),
+            hidden("Сотрудник бригады (запись с кодом 1)", "бригада с кодом 85", true,
+                   "таблица zv_Brigade_lines, line_key = 1")};
         QStringList notes;
         QString error;
         QVERIFY2(upgrade(&notes, &error), qPrintable(error));
@@ -190,7 +215,7 @@ private slots:
         QCOMPARE(TestDb::rows("SELECT sheet_key, sheet_number FROM zv_inspection_sheets ORDER BY 1"),
                  (QStringList{"1|1", "2|1 ", "3|2", "4|2 "}));
         QCOMPARE(TestDb::rows("SELECT order_key, order_number, house_code, call_reason FROM ZV_Orders ORDER BY 1"),
-                 (QStringList{"1|7|99|1", "2|8|1|98", "3|7 |1|"}));
+                 (QStringList{"1|7|99|1", "2|8|1|98", "3|7 |1|", "4|9|1|"}));
         QCOMPARE(TestDb::rows("SELECT plan_number FROM zv_work_plans"), QStringList{"5"});
         QCOMPARE(TestDb::rows("SELECT sheet_line_key, house_construction_key, defect_key FROM zv_inspection_sheet_lines "
                               "ORDER BY 1"),

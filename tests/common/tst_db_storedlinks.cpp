@@ -44,12 +44,12 @@ const QStringList codesOfNoRecord{
     "firms.fias_street_code", "firms.fias_town_code", "houses.street_code",
     // The suite's common tables and code lists, which other programs keep: the units of the
     // internal lists (a row of an unknown unit shows none), legal forms, genders, users,
-    // contracts, the house areas, a person's address and identity document.
+    // contracts, a person's address and identity document.
     "zv_inspection_sheet_lines.measure_key", "zv_job_lines.measure_key", "zv_job_ticket_elements.measure_key",
     "zv_order_job_lines.measure_key", "zv_work_plans_job_lines.measure_key", "firms.okopf_code",
     "okopf.okopf_char_code", "internal_lists.internal_list_char_code", "identity_card_types.paper_code",
     "identity_cards.department_code", "ones.ok_code", "persons.sex_key", "persons.address_key", "persons.card_key",
-    "house_additions.house_code", "house_additions.contract_code", "simple_list_types.need_external_code",
+    "house_additions.contract_code", "simple_list_types.need_external_code",
     "operation_log_lines.log_code", "simple_list_types.task_key",
     // The kinds of the code lists and of the simple lists, fixed lists that no window edits,
     // and a simple list's external code.

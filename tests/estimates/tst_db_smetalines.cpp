@@ -483,6 +483,24 @@ private slots:
             QCOMPARE(dock.lines->lblTotal->text(), QStringLiteral("Общая стоимость сметы: 505,00 руб."));
     }
 
+    // A line whose job's unit is gone from the units (deleted since) shows the unit marked
+    // «нет в списке» with its key, as the job's form marks it; given a job whose unit is
+    // there, the line shows that unit.
+    void lineOfAUnitGone()
+    {
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Measures WHERE Measure_key = 1;\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        const QModelIndex unit = dock.table()->model()->index(0, PanelSmetaLines::ColMeasure);
+        QCOMPARE(dock.lines->measureDelegate->shownText(unit), QStringLiteral("нет в списке (код 1)"));
+        QVERIFY(!paintsNothing(dock.table(), 0, PanelSmetaLines::ColMeasure));
+        SmetaTest::QuestionWatch answerer(QMessageBox::Yes);
+        dock.typeInCell(0, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+        QCOMPARE(answerer.texts, QStringList{"Изменить работу в смете?"});
+        QCOMPARE(dock.lines->measureDelegate->shownText(unit), QStringLiteral("100 м2"));
+    }
+
     // Each column of figures fits the estimate shown, whichever was shown before: as wide as
     // its widest figure needs ("126 801,20" stood as "126" over "801,20" after an estimate of
     // smaller figures), and as wide as when the estimate is the first shown.

@@ -321,6 +321,15 @@ private slots:
         QCOMPARE_NUMBER(rows.value(6).value(5), QStringLiteral("505"));
     }
 
+    // A line whose job's unit is gone prints the unit marked, as the lines tab marks it.
+    void unitGone()
+    {
+        installTemplate();
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_Measures WHERE Measure_key = 1;\n"));
+        const QList<QStringList> rows = savedRows(printSmeta(QStringLiteral("1"), false));
+        QCOMPARE(rows.value(5).mid(1, 3), (QStringList{"KR-1", "Ремонт кровли", "нет в списке"}));
+    }
+
     // An estimate another user deleted, or whose lines cannot be read (their table away a
     // moment): told, and nothing is written.
     void notPrintedWhenNotRead_data()

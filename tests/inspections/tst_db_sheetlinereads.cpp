@@ -191,6 +191,11 @@ private slots:
                                 << "2" << QList<int>{Column::DefectColumn} << "2|3|33.00||1";
         QTest::newRow("unit") << "DELETE FROM Internal_Lists WHERE Internal_List_Key = 5003"
                               << "1" << QList<int>{Column::MeasureColumn} << "1|2|33.00|5003|2";
+        // A passport row that names no material (as an older database holds one): nothing
+        // is gone, nothing is marked.
+        QTest::newRow("no material named")
+            << "UPDATE zv_house_constructions SET material_key = NULL WHERE house_construction_key = 3"
+            << "2" << QList<int>{} << "2|3|33.00||1";
     }
 
     void goneReferences()

@@ -258,12 +258,19 @@ private slots:
     // Every line of the sheet is printed as its tab «Состав» lists it, what another user
     // deleted marked «нет в списке»: a line whose material is gone, one whose passport row
     // is gone; and every passport row of the house without a line, also one whose element
-    // is gone, also beside a line that names no passport row.
+    // is gone, also beside a line that names no passport row. A passport row that names no
+    // material (as an older database holds one) is marked nowhere: nothing is gone.
     void linesOfGoneRecordsArePrinted()
     {
         TESTDB_EXEC("DELETE FROM zv_materials WHERE material_key = 2;\n"
                     "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, "
                     "material_key) VALUES (5, 1, 77, 1);\n"
+                    "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, "
+                    "material_key) VALUES (6, 1, 5, NULL);\n"
+                    "INSERT INTO zv_house_constructions (house_construction_key, house_code, construction_key, "
+                    "material_key) VALUES (7, 1, 7, NULL);\n"
+                    "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) "
+                    "VALUES (9, 5, 6, 7);\n"
                     "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear, "
                     "defect_key) VALUES (7, 5, 99, 30, 1);\n"
                     "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key, wear) "
@@ -278,8 +285,11 @@ private slots:
         // Where a row without a passport row stands depends on how the database orders
         // nulls: the rows are compared as a set.
         printed.sort();
-        QCOMPARE(printed, (QStringList{"|||5", "Кровельное покрытие|нет в списке|Протечки|40", "Стены|Кирпич|нет в списке|12.5",
-                                       "Фундамент|Бетон||", "нет в списке|Бетон||", "нет в списке|нет в списке|Трещины|30"}));
+        QStringList expected{"|||5", "Кровельное покрытие|нет в списке|Протечки|40", "Стены|Кирпич|нет в списке|12.5",
+                             "Фундамент|Бетон||", "нет в списке|Бетон||", "нет в списке|нет в списке|Трещины|30",
+                             "Окна|||7", "Водосточные трубы|||"};
+        expected.sort();
+        QCOMPARE(printed, expected);
     }
 
     // A sheet whose house is gone (an earlier release or another tool deleted it) is

@@ -2,7 +2,8 @@
 // release deleted it): a job's resource line naming a missing element, unit «на» or job as
 // its justification, a
 // price or a rest of a missing material. Each is listed, its name marked "нет в списке" as a
-// drop-down marks a code it does not hold; chosen, its field is marked the same way; saved
+// drop-down marks a code it does not hold (so are a job's unit and an employee's profession
+// in their lists); chosen, its field is marked the same way; saved
 // as it is it keeps what it holds, and it can be given another value or deleted.
 #include "jobsfixtures.h"
 #include "jobsform.h"
@@ -47,6 +48,27 @@ private slots:
     }
 
     void cleanup() { TestDb::closeMain(); }
+
+    // The lists mark what their forms mark: a job's unit that is gone in the directory's
+    // «Единица измер.», an employee's profession that is gone in the staff list; a job or
+    // an employee that names none shows none.
+    void listsMarkAGoneUnitOrProfession()
+    {
+        TESTDB_EXEC("DELETE FROM zv_Measures WHERE Measure_key = 1;\n"
+                    "DELETE FROM zv_job_ticket_elements WHERE element_key = 5;\n"
+                    "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) "
+                    "VALUES (9, 'Сидоров Олег', 1053);\n");
+        JobsForm jobs;
+        const QStringList jobKeys = jobs.listColumn(1);
+        QCOMPARE(jobs.listColumn(4).value(jobKeys.indexOf("4")), QStringLiteral("нет в списке"));
+        QCOMPARE(jobs.listColumn(4).value(jobKeys.indexOf("5")), QString());
+        RefBook staff(elementsWindow(1053));
+        const QStringList staffKeys = staff.listColumn(1);
+        const QStringList professions = staff.listColumn(5);
+        QCOMPARE((QStringList{professions.value(staffKeys.indexOf("6")), professions.value(staffKeys.indexOf("7")),
+                              professions.value(staffKeys.indexOf("9"))}),
+                 (QStringList{"Кровельщик", "нет в списке", ""}));
+    }
 
     // 0: the job saved with the line as it is, 1: the line given listed values, 2: deleted.
     void resourceLineOfMissingElement_data()

@@ -174,6 +174,21 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
     }
 
+    // A call reason and a job's unit that are gone are marked «нет в списке», as the
+    // order's window marks them: the line's reason and the head of its group, the unit of
+    // the line; an order that names no reason still heads its group «--».
+    void goneReasonAndUnitAreMarked()
+    {
+        TESTDB_EXEC("DELETE FROM zv_call_reasons WHERE reason_key = 5;\n"
+                    "DELETE FROM zv_Measures WHERE Measure_key = 2;\n");
+        Detail detail({"201211", "201302"});
+        QCOMPARE(detail.column(5).mid(0, 7), (QStringList{"", "Итого по --", "", "Течь в квартире",
+                                                          "Итого по Течь в квартире", "нет в списке",
+                                                          "Итого по нет в списке"}));
+        QCOMPARE(detail.column(8).at(3), QStringLiteral("нет в списке"));
+        QCOMPARE(detail.column(8).at(5), QStringLiteral("м2"));
+    }
+
     // The lines of one order come as they were entered (by their key) on both
     // databases, whatever order the rows were written in.
     void linesOfOneOrderByTheirKey()

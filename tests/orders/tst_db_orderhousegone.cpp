@@ -3,7 +3,7 @@
 // «ИТОГО»; chosen, it shows its own fields and the gone code in the house drop-down; Ok
 // with the house left so keeps it as stored, another house chosen is stored, and Alt+D
 // deletes the order with its lines. A work plan whose house is gone is offered in the
-// plan picker, its house marked.
+// plan picker, its house marked. A call reason that is gone is marked in the list alike.
 #include "defaultbuttons.h"
 #include "orderharness.h"
 
@@ -100,6 +100,24 @@ private slots:
         clickListRow(dock, gone);
         head->applyFilter();
         QCOMPARE(dock.listKeys(), QStringList{gone});
+    }
+
+    // A call reason that is gone is marked in «Причина вызова» as the order's window marks
+    // it; an order that names none shows none, and a reason that is there its name.
+    void goneReasonIsMarked()
+    {
+        TESTDB_EXEC("INSERT INTO zv_call_reasons (reason_key, reason_name, is_group) VALUES (50, 'Засор', 0);\n"
+                    "UPDATE ZV_Orders SET call_reason = 77 WHERE order_key = 2;\n"
+                    "UPDATE ZV_Orders SET call_reason = 50 WHERE order_key = 4;\n");
+        OrderDock dock;
+        const QList<QPair<QString, QStringList>> lists = {{"1", {"", "нет в списке"}}, {"2", {"", "Засор"}}};
+        for (const auto &list : lists) {
+            dock.head->cmbOrderType->select(list.first);
+            QStringList reasons;
+            for (const QString &key : dock.listKeys())
+                reasons << dock.listCell(key, OrderListReason);
+            QCOMPARE(reasons, list.second);
+        }
     }
 
     // Chosen after another order, it shows its own fields and the code it names, marked;

@@ -5,6 +5,7 @@
 #include "printformtesting.h"
 
 #include "decimaltext.h"
+#include "printreport.h"
 #include "workorderprint.h"
 
 #include <QStandardItemModel>
@@ -435,6 +436,53 @@ private slots:
         QVERIFY(QFileInfo::exists(file));
         const QList<QStringList> table = savedRows(file);
         QCOMPARE(table.value(2).filter(QStringLiteral("кв. 5")), QStringList{"нет в списке, кв. 5"});
+    }
+
+    // A request whose management company, plan, call reason and expenditure item are gone
+    // prints each marked «нет в списке», as its window shows them: in the saved report, in
+    // the PDF the program draws of it and in the cells LibreOffice reads back.
+    void goneNamesAreMarked()
+    {
+        installTemplate();
+        TESTDB_EXEC("DELETE FROM firms WHERE firm_code = 1;\n"
+                    "DELETE FROM zv_work_plans WHERE plan_key = 2;\n"
+                    "DELETE FROM zv_call_reasons WHERE reason_key = 4;\n"
+                    "DELETE FROM expenditures WHERE expenditure_code = 3;\n");
+        DialogAnswerer answerer;
+        const QString file = printWorkOrder(QStringLiteral("6"), true);
+        QCOMPARE(answerer.titles, QStringList());
+        const QList<QStringList> table = savedRows(file);
+        // The template writes "№" before the plan.
+        const QList<QStringList> marked = {{"3", "Управляющая компания:", "нет в списке"},
+                                           {"7", "План работ:", "№ нет в списке"},
+                                           {"8", "Причина обращения:", "нет в списке"},
+                                           {"9", "Статья расходов:", "нет в списке"}};
+        for (const QStringList &row : marked)
+            QCOMPARE(table.value(row.at(0).toInt()), row.mid(1));
+
+        SKIP_WITHOUT_PROGRAM("pdftotext", "poppler-utils");
+        PrintReport printing;
+        QVERIFY(printing.printFile(file, false, 1, QString(), 0, 0, true, true));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), PrintReport::pdfFileName(file),
+                                                 QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (const QStringList &row : marked) {
+            const QStringList found = lines.filter(row.at(1));
+            QCOMPARE(found.size(), 1);
+            QCOMPARE(found.first().simplified(), row.at(1) + QLatin1Char(' ') + row.at(2));
+        }
+
+        SKIP_WITHOUT_LIBREOFFICE();
+        QString error;
+        const QJsonObject cells = program.cellsReadBack(file, &error);
+        QVERIFY2(!cells.isEmpty(), qPrintable(error));
+        for (const QStringList &row : marked) {
+            const QString at = QString::number(row.at(0).toInt() + 1);
+            QCOMPARE(cells.value(QStringLiteral("A") + at).toObject().value("value").toString(), row.at(1));
+            QCOMPARE(cells.value(QStringLiteral("C") + at).toObject().value("value").toString(), row.at(2));
+        }
     }
 
     // An order without jobs prints its head and the footer.

@@ -165,6 +165,10 @@ private slots:
                                       << "нет в списке - нет в списке - Протечки";
         QTest::newRow("defect") << "DELETE FROM zv_defects WHERE defect_key = 1"
                                 << "Фасад - Кирпич - Трещины" << "Фасад - Кирпич - нет в списке";
+        // A passport row that names no material: nothing is gone, nothing is marked.
+        QTest::newRow("no material named")
+            << "UPDATE zv_house_constructions SET material_key = NULL WHERE house_construction_key = 2"
+            << "Фасад - Трещины" << "Фасад - Протечки";
     }
 
     void defectLines()

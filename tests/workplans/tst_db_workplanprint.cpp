@@ -297,6 +297,20 @@ private slots:
         QCOMPARE(jobs.value(1).section('|', 0, 0), QStringLiteral("нет в списке"));
     }
 
+    // Defect lines whose passport rows name no material (as an older database holds them)
+    // print their element and defect, nothing marked: nothing is gone.
+    void defectLinesNamingNoMaterial()
+    {
+        TESTDB_EXEC(printRows());
+        TESTDB_EXEC(QStringLiteral("UPDATE zv_house_constructions SET material_key = NULL;\n"));
+        QStandardItemModel model;
+        workPlanExpData(&model, QStringLiteral("1"), QStringLiteral("DEFECT"));
+        QStringList names;
+        for (int row = 0; row + 1 < model.rowCount(); ++row)
+            names << model.index(row, 1).data().toString();
+        QCOMPARE(names, (QStringList{"Кровля: Протечки", "Фасад - Выбоины", "Фасад - Трещины"}));
+    }
+
     // A job sheet prints the charges, machines and materials as the job's sum is made of
     // them, with their four places, so that a row adds up from what it prints; its total
     // row is the exact sum of the lines (no kopeck moved to make printed kopecks add up).

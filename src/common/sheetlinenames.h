@@ -9,9 +9,15 @@
 namespace SheetLineNames {
 
 // SQL texts over a sheet line ISL joined to its passport row ZC, that row's element C and
-// material M (LEFT JOINs): the element and the material of the line.
+// material M (LEFT JOINs): the element and the material of the line. A line whose passport
+// row is gone is marked in both; else what the row names and the join does not find, never
+// what the row leaves empty.
 QString lineElement();
 QString lineMaterial();
+
+// The key a line names through its passport row's `rowColumn` ("ZC.material_key"): the
+// passport row's own key where that row is gone, so that the name is marked then.
+QString lineRowReference(const QString &rowColumn);
 
 // The same of a passport row ZC that has no line, joined to C and M.
 QString rowElement();

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "sheetlinenames.h"
 #include "unlistedreference.h"
 
 #include <QCoreApplication>
@@ -30,14 +31,14 @@ QString joins()
 QString element()
 {
     return UnlistedReference::shownName(QStringLiteral("trim(C.construction_name)"),
-                                        QStringLiteral("ISL.house_construction_key"),
+                                        SheetLineNames::lineRowReference(QStringLiteral("ZC.construction_key")),
                                         QStringLiteral("C.construction_key"));
 }
 
 QString material()
 {
     return UnlistedReference::shownName(QStringLiteral("trim(M.material_name)"),
-                                        QStringLiteral("ISL.house_construction_key"),
+                                        SheetLineNames::lineRowReference(QStringLiteral("ZC.material_key")),
                                         QStringLiteral("M.material_key"));
 }
 
@@ -47,6 +48,13 @@ QString defect()
         .arg(UnlistedReference::shownName(QStringLiteral("D.defect_name"), QStringLiteral("ISL.defect_key"),
                                           QStringLiteral("D.defect_key")),
              sqlValue(tr("(дефект не указан)")));
+}
+
+QString lineName(const QString &beforeMaterial, const QString &beforeDefect, bool lowerMaterial)
+{
+    const QString shownMaterial = lowerMaterial ? QStringLiteral("lower(%1)").arg(material()) : material();
+    return QStringLiteral("COALESCE(%1, '') || COALESCE(%2 || %3, '') || %4 || %5")
+        .arg(element(), sqlValue(beforeMaterial), shownMaterial, sqlValue(beforeDefect), defect());
 }
 
 QString storedLineName(const QString &names)

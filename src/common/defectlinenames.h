@@ -2,8 +2,8 @@
 // How a plan's defect expense line, and the sheet line it stands for, are named: the
 // element and the material of the sheet line's passport row and its defect. What another
 // user deleted since (the passport row, its element or material, the defect) is marked as
-// a drop-down marks a code it does not hold, so that the tab «Дефекты» and the plan's
-// print name such a line alike and neither leaves it out.
+// a drop-down marks a code it does not hold, so that the tab «Дефекты», the plan's print
+// and the upgrade's notes name such a line alike and neither leaves it out.
 #include <QString>
 
 namespace DefectLineNames {
@@ -17,6 +17,11 @@ QString joins();
 QString element();
 QString material();
 QString defect();
+
+// SQL text of the name of a sheet line: its element, `beforeMaterial` and the material
+// (in lower case if `lowerMaterial`) where its passport row names one, `beforeDefect` and
+// the defect.
+QString lineName(const QString &beforeMaterial, const QString &beforeDefect, bool lowerMaterial);
 
 // SQL text of the name of a stored expense line WPDE: `names` (made of the three above),
 // or "(строка ведомости осмотра удалена)" where the sheet line it names is gone.
