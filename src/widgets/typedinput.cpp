@@ -15,15 +15,11 @@ namespace {
 const char *const typedProperty = "typedByUser";
 const char *const watchedProperty = "typedWatched";
 
+// The mark is set by the user's signals only: a line edit's isModified() alone would also
+// take the program's clear() for an edit.
 bool markedItself(const QWidget *input)
 {
-    if (input->property(typedProperty).toBool())
-        return true;
-    // A line edit's own mark of the user's edits; a combo's or spin box's edit counts for
-    // the combo or spin box.
-    if (auto *edit = qobject_cast<const QLineEdit *>(input))
-        return edit->isModified();
-    return false;
+    return input->property(typedProperty).toBool();
 }
 
 void unmarkItself(QWidget *input)
@@ -87,11 +83,6 @@ void watch(QWidget *input)
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(input)) {
         if (auto *edit = spin->findChild<QLineEdit *>())
             QObject::connect(edit, &QLineEdit::textEdited, spin, [spin] { mark(spin); });
-        // A step by its arrows or keys, the spin box in the user's hands.
-        QObject::connect(spin, &QAbstractSpinBox::editingFinished, spin, [spin] {
-            if (auto *edit = spin->findChild<QLineEdit *>(); edit && edit->isModified())
-                mark(spin);
-        });
         return;
     }
 }

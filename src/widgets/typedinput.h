@@ -7,7 +7,7 @@
 // its inputs (forget), so that the program proposes a value only into an input not marked, and
 // a form holds typed input exactly where an input is marked.
 //
-// A line edit's mark is its isModified() as well: the program's setText clears both.
+// A line edit marked is modified (isModified()) as well, and unmarked is not.
 class QWidget;
 
 namespace TypedInput {
