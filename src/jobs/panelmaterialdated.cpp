@@ -254,11 +254,12 @@ void PanelMaterialDated::FindFromNumber()
     question.setTextEchoMode(QLineEdit::Normal);
     keepWindowKeysOutOf(&question);
     const QString wanted = question.exec() == QDialog::Accepted ? question.textValue() : QString();
+    const QString before = numberFilter;
+    // Cancelled: the list stays as it is, and the next clearing shows every row.
+    numberFilter = wanted;
     if (wanted.isEmpty())
         return;
-    const QString before = numberFilter;
     const QString shown = formRecordCode();
-    numberFilter = wanted;
     populateList();
     tblReference->clearSelection();
     // The record shown stays shown, its list on it, where the found list holds it; a new
