@@ -3,11 +3,13 @@
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "textlimits.h"
+#include "typedinput.h"
 
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,6 +83,22 @@ void shadeAsReadOnly(QWidget *field)
     palette.setColor(QPalette::Active, QPalette::Base, disabledBase);
     palette.setColor(QPalette::Inactive, QPalette::Base, disabledBase);
     field->setPalette(palette);
+}
+
+void watchUserEdits(QDialog *dialog)
+{
+    for (QWidget *input : dialog->findChildren<QWidget *>())
+        TypedInput::watch(input);
+}
+
+bool escMayCancel(QDialog *dialog)
+{
+    if (!TypedInput::typedInto(dialog))
+        return true;
+    return QMessageBox::question(dialog, QObject::tr("Внимание!"),
+                                 QObject::tr("Изменения адреса не сохранены. Закрыть окно и отказаться от них?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 } // namespace AddressDialogForm

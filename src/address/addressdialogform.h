@@ -32,4 +32,11 @@ void addObjectRow(QWidget *parent, QGridLayout *grid, int row, QLabel **label, Q
 // A read-only field with the background of a disabled one.
 void shadeAsReadOnly(QWidget *field);
 
+// What the user changes in the dialog is known where it is changed (typedinput.h): its
+// inputs are watched from the moment the address is shown.
+void watchUserEdits(QDialog *dialog);
+// Esc leaves the address as it was: true when the dialog may close as cancelled, asked
+// first ("Нет" preselected, the dialog stays) where the user changed something.
+bool escMayCancel(QDialog *dialog);
+
 } // namespace AddressDialogForm

@@ -1,6 +1,7 @@
 #include "addresslinefield.h"
 
 #include "compositeinput.h"
+#include "typedinput.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ AddressLineField::AddressLineField(QWidget *parent, const QString &objectName, i
 
     connect(pbAddress, SIGNAL(clicked()), this, SLOT(pbAddress_clicked()));
     connect(pbClear, SIGNAL(clicked()), this, SLOT(clearByButton()));
+    // An address chosen in the field's dialog or emptied by "X" is the user's input.
+    connect(this, &AddressLineField::addressChanged, this, [this] { TypedInput::mark(edAddress); });
 }
 
 void AddressLineField::setText(QString str)

@@ -359,12 +359,18 @@ bool PanelPersons::fineFields()
                     tr("В базе физических лиц уже имеется человек с такими ") + duplicateWords(level)
                         + tr(". Добавить нового человека в базу физических лиц?"),
                     QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::NoButton);
+    // "Нет" preselected: Enter adds no second person.
+    box.setDefaultButton(QMessageBox::No);
     if (box.exec() == QMessageBox::Yes)
         return true;
-    // The existing person is the one meant: the caller takes it, nothing is saved, and what
-    // was typed of the new one goes with the user's answer (a window closing on the signal
-    // asks nothing more).
+    // Nothing is saved. Where a caller waits for a person, the existing one is the one
+    // meant: the caller takes it, and what was typed of the new one goes with the user's
+    // answer (a window closing on the signal asks nothing more). Elsewhere the form keeps
+    // what was typed.
+    if (!(flags & EmitSignals)) {
+        edName->setFocus();
+        return false;
+    }
     takeInputsAsShown();
     emit rowSaved(existing);
     return false;

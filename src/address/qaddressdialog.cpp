@@ -48,6 +48,7 @@ QAddressDialog::QAddressDialog(AddressRecord *address, QWidget *parent, const QS
     if (!address->code.isEmpty() && edCode->text() != address->code)
         edCode->setText(address->code);
     setInitialFocus();
+    AddressDialogForm::watchUserEdits(this);
 }
 
 int QAddressDialog::getAddress(QWidget *parent, AddressRecord *address, const QString &title, int mode)
@@ -345,8 +346,10 @@ bool QAddressDialog::eventFilter(QObject *watched, QEvent *event)
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        clearWidgets(this, nullptr, nullptr);
-        cmbRegion->setFocus();
+        // The address stays as it was: the dialog closes as cancelled, after the question
+        // where something was changed.
+        if (AddressDialogForm::escMayCancel(this))
+            pbCancel_clicked();
         return true;
     default:
         return true;

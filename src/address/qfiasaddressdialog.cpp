@@ -67,6 +67,7 @@ QFIASAddressDialog::QFIASAddressDialog(FiasAddressRecord *address, QWidget *pare
     showAddress(0);
     rememberUnlisted();
     setInitialFocus();
+    AddressDialogForm::watchUserEdits(this);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -414,12 +415,10 @@ bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        clearWidgets(this, nullptr, nullptr);
-        teCodes->clear();
-        // Cleared means cleared: nothing of the record is kept on OK.
-        unlistedCodes.clear();
-        unlistedNames.clear();
-        cmbRegion->setFocus();
+        // The address stays as it was: the dialog closes as cancelled, after the question
+        // where something was changed.
+        if (AddressDialogForm::escMayCancel(this))
+            pbCancel_clicked();
         return true;
     default:
         return true;

@@ -64,7 +64,6 @@ void MainWindow::openPanel(const QString &code, const QString &key)
     }
     dock->show();
     dock->raise();
-    connect(dock, SIGNAL(visibilityChanged(bool)), this, SLOT(closeDock(bool)), Qt::UniqueConnection);
     connectTabBar();
 }
 
@@ -209,10 +208,23 @@ void MainWindow::tabCloseClicked(int tabIndex)
     // Typed input not saved goes with the tab only after a question.
     if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion()))
         return;
+    removeDock(dock, true);
+}
+
+void MainWindow::removeDock(QDockWidget *dock, bool now)
+{
+    const int index = registryIndexOf(dock);
+    if (index < 0)
+        return;
     const bool sheetsClosed = panelCodes.at(index) == QLatin1String("1");
     forgetDock(index);
     disconnect(dock, nullptr, this, nullptr);
-    delete dock;
+    dock->removeEventFilter(this);
+    // A dock in the middle of its own closing goes once the closing is over.
+    if (now)
+        delete dock;
+    else
+        dock->deleteLater();
     // An open work-plan panel follows the inspection sheets' panel: with it gone, the plan
     // head is bound to no sheet any more.
     if (sheetsClosed && panelCodes.contains(QStringLiteral("2")))
@@ -224,16 +236,6 @@ void MainWindow::forgetDock(int index)
     panelCodes.removeAt(index);
     dockWidgets.removeAt(index);
     panelIds.removeAt(index);
-}
-
-void MainWindow::closeDock(bool closeTab)
-{
-    if (closeTab || panelCodes.size() != 1)
-        return;
-    auto *dock = qobject_cast<QDockWidget *>(sender());
-    if (dock && dock != dockWidgets.first())
-        return;
-    forgetDock(0);
 }
 
 void MainWindow::GoToWorkPlanPanel(QString SheetKey)

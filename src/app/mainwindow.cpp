@@ -100,10 +100,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *dock = qobject_cast<QDockWidget *>(watched);
-    if (event->type() == QEvent::Close && dock && registryIndexOf(dock) >= 0
-        && !QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion())) {
-        event->ignore();
-        return true;
+    if (event->type() == QEvent::Close && dock && registryIndexOf(dock) >= 0) {
+        if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion())) {
+            event->ignore();
+            return true;
+        }
+        removeDock(dock, false);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -56,7 +56,6 @@ signals:
 
 public slots:
     void setTitle();
-    void closeDock(bool closeTab);
     void tabCloseClicked(int tabIndex);
     void setFocusFromSignal(int tabIndex);
     void GoToWorkPlanPanel(QString SheetKey);
@@ -101,7 +100,8 @@ public slots:
 protected:
     // Closing the main window ends the program: asked first where input would be lost.
     void closeEvent(QCloseEvent *event) override;
-    // A work tab closed by its own button: asked first where its input would be lost.
+    // A work tab closed by its own button: asked first where its input would be lost, then
+    // gone like one closed by its tab's button.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -110,6 +110,10 @@ private:
     QDockWidget *createPanelDock(const QString &code, const QString &key);
     void connectPanel(const QString &code, const struct WorkPanel &parts);
     void forgetDock(int index);
+    // A work tab closed (its tab's or its title line's button, after the one question): its
+    // panel goes with it, and nothing of it is asked about again. `now` false: deleted once
+    // the dock's own closing is over.
+    void removeDock(QDockWidget *dock, bool now);
     int registryIndexOf(const QDockWidget *dock) const;
 };
 

@@ -1,7 +1,16 @@
 #include "dlgjobmaterials.h"
 
 #include "keyfilter.h"
+#include "panelkeys.h"
 #include "paneljobmaterials.h"
+#include "qabstractbasepanel.h"
+#include "qdoubleedit.h"
+#include "qsumtablewidget.h"
+
+#include <QAbstractItemDelegate>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
 
 DlgJobMaterials::DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey,
                                  QString workVolume, QString priceIndex)
@@ -11,17 +20,60 @@ DlgJobMaterials::DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaD
     setWindowModality(Qt::WindowModal);
     panel = new PanelJobMaterials(centralWidget, jobKey, smetaDate, smetaKey, workVolume, priceIndex);
     mainHLayout->addWidget(panel);
+    connect(panel, &PanelJobMaterials::CalcFinish, this, [this] { handedBack = true; });
     connect(panel, SIGNAL(CalcFinish(QString)), this, SLOT(close()));
+    // What the user changes in the table: a cell editor's commit (a quantity, a price, a
+    // material), a row added or taken away; the program's own fills of the table are none.
+    QList<QAbstractItemDelegate *> delegates{panel->tblReference->itemDelegate()};
+    for (int column = 0; column < PanelJobMaterials::ColumnCount; ++column)
+        delegates << panel->tblReference->itemDelegateForColumn(column);
+    for (QAbstractItemDelegate *delegate : qAsConst(delegates)) {
+        if (delegate)
+            connect(delegate, &QAbstractItemDelegate::commitData, this, [this] { tableChanged = true; },
+                    Qt::UniqueConnection);
+    }
+    for (QPushButton *button : {panel->pbAddRow, panel->pbDelRow})
+        connect(button, &QPushButton::clicked, this, [this] { tableChanged = true; });
     installFilterRecursive(this, this);
     centreWindow();
 }
 
 void DlgJobMaterials::operateClearing()
 {
-    panel->operateClearing(true);
+    close();
 }
 
 void DlgJobMaterials::operateDeletion()
 {
     panel->operateDeletion();
+}
+
+bool DlgJobMaterials::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        KeyCommands commands;
+        commands.clear = [this] { operateClearing(); };
+        commands.deletion = [this] { operateDeletion(); };
+        commands.refresh = [this] { operateRefreshing(); };
+        commands.help = [this] { operateHelp(); };
+        if (takeKeyCommand(watched, event, commands))
+            return true;
+    }
+    return QModMainWindow::eventFilter(watched, event);
+}
+
+void DlgJobMaterials::closeEvent(QCloseEvent *event)
+{
+    // A cell still being edited is part of what goes.
+    if (QWidget *focused = focusWidget())
+        finishCellEdit(focused);
+    const bool changed = tableChanged || QAbstractBasePanel::typedInto(panel->edVolume);
+    if (!handedBack && changed
+        && QMessageBox::question(this, tr("Внимание!"), QAbstractBasePanel::closingQuestion(),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

@@ -69,6 +69,10 @@ void EmbeddedLinesPanel::operateDeletion()
     record.clear();
     clearForNew();
     operateClearing(false);
+    // Nothing of the line deleted is shown or typed any more: the window holds nothing
+    // unsaved of it.
+    forgetLoadedRecord();
+    takeInputsAsShown();
 }
 
 bool EmbeddedLinesPanel::beforeSave()

@@ -253,11 +253,32 @@ void PanelMaterialDated::FindFromNumber()
                              "номенклатурного номера"));
     question.setTextEchoMode(QLineEdit::Normal);
     keepWindowKeysOutOf(&question);
-    numberFilter = question.exec() == QDialog::Accepted ? question.textValue() : QString();
-    if (numberFilter.isEmpty())
+    const QString wanted = question.exec() == QDialog::Accepted ? question.textValue() : QString();
+    const QString before = numberFilter;
+    // Cancelled: the list stays as it is, and the next clearing shows every row.
+    numberFilter = wanted;
+    if (wanted.isEmpty())
         return;
+    const QString shown = formRecordCode();
     populateList();
     tblReference->clearSelection();
+    // The record shown stays shown, its list on it, where the found list holds it; a new
+    // record being typed stays as typed.
+    reselectWithoutLoading(shown);
+    if (shown.isEmpty() || cmbList->currentCode() == shown) {
+        keepListOnForm();
+        return;
+    }
+    // The found list lacks the record shown: it goes, with what was typed into it, only
+    // after the question; "Нет" keeps the list as it was and the record on it.
+    if (!mayShowAnother()) {
+        numberFilter = before;
+        populateList();
+        tblReference->clearSelection();
+        keepListOnForm();
+        return;
+    }
+    showListedRecord(-1);
 }
 
 void PanelMaterialDated::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -191,6 +191,9 @@ void PanelZvBrigades::operateClearing()
 
 void PanelZvBrigades::cmbBrigadeNameChange(QString BrigadeKey)
 {
+    // A brigade chosen by its name: what was typed goes only after the question.
+    if (!BrigadeKey.isEmpty() && BrigadeKey != formRecordCode() && !mayShowAnother())
+        return;
     brigadeKey = BrigadeKey;
     if (!brigadeKey.isEmpty())
         populateList();

@@ -525,6 +525,13 @@ bool PanelZvJobs::postSave()
 
 void PanelZvJobs::cmbJobNameChange(bool levelFinal, QString JobKey)
 {
+    // A row chosen by its name (in the picker or the name search) shows that row: what was
+    // typed goes only after the question; "Нет" leaves the picker, the list and the form
+    // as they were.
+    if (!JobKey.isEmpty() && JobKey != formRecordCode() && JobKey != currentJobKey && !mayShowAnother()) {
+        cmbJobName->setKey(currentJobKey);
+        return;
+    }
     currentJobKey = JobKey;
     if (!JobKey.isEmpty()) {
         listCriteria.take();

@@ -1,6 +1,7 @@
 #include "forminputs.h"
 
 #include "qabstractpopcombobox.h"
+#include "typedinput.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -89,8 +90,10 @@ FormInputs FormInputs::read(const QWidget *panel, const QList<const QWidget *> &
     FormInputs inputs;
     for (const QWidget *widget : panel->findChildren<QWidget *>()) {
         QString value;
-        if (ofForm(panel, widget, choosing) && shownValue(widget, &value))
+        if (ofForm(panel, widget, choosing) && shownValue(widget, &value)) {
             inputs.shown.append({widget, value});
+            TypedInput::watch(const_cast<QWidget *>(widget));
+        }
     }
     return inputs;
 }
@@ -100,10 +103,29 @@ bool FormInputs::changedIn(const QWidget *panel) const
     for (const auto &input : shown) {
         const QWidget *widget = input.first.data();
         QString value;
-        if (widget && typeable(panel, widget) && shownValue(widget, &value) && value != input.second)
+        if (widget && typeable(panel, widget) && TypedInput::typedInto(widget) && shownValue(widget, &value)
+            && value != input.second)
             return true;
     }
     return false;
+}
+
+bool FormInputs::typedIn(const QWidget *panel) const
+{
+    for (const auto &input : shown) {
+        const QWidget *widget = input.first.data();
+        if (widget && typeable(panel, widget) && TypedInput::typedInto(widget))
+            return true;
+    }
+    return false;
+}
+
+void FormInputs::forgetTyping() const
+{
+    for (const auto &input : shown) {
+        if (QWidget *widget = const_cast<QWidget *>(input.first.data()))
+            TypedInput::forget(widget);
+    }
 }
 
 void FormInputs::retake(const QList<const QWidget *> &inputs)

@@ -10,7 +10,10 @@
 // field keeps hidden), nor the line edit inside a combo or a spin box (the combo counts), nor
 // the ones the panel names as choosing rather than being typed (its list of records).
 // An input is compared while it can be typed into: shown within the panel, enabled and not
-// read-only. A figure the program computes and shows disabled does not count.
+// read-only. A figure the program computes and shows disabled does not count. What the user
+// typed is known where it was typed (typedinput.h): an input counts as changed only when the
+// user typed into it and it shows something else than when it was read, so that the
+// program's own fills never count and a value typed back to what it was asks nothing.
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -23,8 +26,15 @@ public:
     // What the inputs of `panel` show now; those in `choosing` are left out.
     static FormInputs read(const QWidget *panel, const QList<const QWidget *> &choosing);
 
-    // Whether an input that was read and can be typed into now shows something else.
+    // Whether an input that was read and can be typed into was typed into and now shows
+    // something else.
     bool changedIn(const QWidget *panel) const;
+    // Whether the user typed into an input that was read and can be typed into, whatever it
+    // shows now.
+    bool typedIn(const QWidget *panel) const;
+    // The inputs read are no input of the user's any more (a record loaded, saved, deleted,
+    // the form cleared).
+    void forgetTyping() const;
 
     bool isEmpty() const { return shown.isEmpty(); }
 

@@ -121,16 +121,22 @@ public:
     virtual bool checkInputExtra();
     virtual bool okToDelete();
 
-    // Whether a new record is being typed: the panel inserts (needUpdate() false) and an input
-    // of the form shows something else than when it was cleared for the new record. Reading
+    // Whether the user typed into `input` (or an input within it) since the form was last
+    // loaded, saved, cleared or its record deleted (typedinput.h): the program proposes a
+    // value (a date, a number, a figure of a directory) only into an input not typed into.
+    static bool typedInto(const QWidget *input);
+
+    // Whether a new record is being typed: the panel inserts (needUpdate() false) and the user
+    // typed into an input of the form that shows something else than when it was cleared for
+    // the new record. Reading
     // anew keeps it; choosing another record or closing the window would drop it.
     virtual bool newRecordTyped();
 
     // Whether the panel holds edits that no save wrote, which reading it anew would drop:
-    // here, when a record is loaded (needUpdate) and an input of the form shows something
-    // else than when the record was shown as stored (its address, its document, a mark, a
-    // field: FormInputs), or what its save would write (updateQuery) is no longer what it
-    // would have written as loaded. A new record being typed is no edit of anything stored:
+    // here, when a record is loaded (needUpdate) and an input of the form the user typed into
+    // shows something else than when the record was shown as stored (its address, its
+    // document, a mark, a field: FormInputs), or, the user having typed into the form, what
+    // its save would write (updateQuery) is no longer what it would have written as loaded. A new record being typed is no edit of anything stored:
     // reading anew keeps it, except below a head whose record is read anew (the head's form
     // takes its lines' editor with it).
     virtual bool editsUnsaved();
@@ -228,9 +234,10 @@ protected:
     // record as shown writes (editsUnsaved). Empty while no record was loaded.
     QString shownStatement;
 
-    // The picture of the form: what its inputs show when the program has filled them, so
-    // that what differs from it later is exactly what the user typed (editsUnsaved,
-    // newRecordTyped). Taken here when a record is loaded, the form cleared for a new one
+    // The picture of the form: what its inputs show when the program has filled them, their
+    // marks of typed input dropped, so that an input typed into that differs from it later is
+    // exactly what the user typed (editsUnsaved, newRecordTyped): what the program puts into
+    // an input not typed into never counts. Taken here when a record is loaded, the form cleared for a new one
     // (operateClearing of this class, a record not stored, a deletion), after a save and at
     // the panel's first showing (nothing can be typed before); a panel that clears or shows
     // a record through a road of its own calls it once it has done so, with every value it

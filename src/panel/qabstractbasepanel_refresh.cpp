@@ -5,6 +5,7 @@
 
 #include "keyfilter.h"
 #include "qabstractpopcombobox.h"
+#include "typedinput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,6 +54,31 @@ bool QAbstractBasePanel::partsHoldInput(QAbstractBasePanel *whole, bool newRecor
     return false;
 }
 
+namespace {
+
+// Asks `question` over `asker` ("Нет" preselected): true for "Да". A text typed into the
+// combo holding the focus is part of what the question names: it is not checked as the
+// focus goes to the question.
+bool askedToDrop(QWidget *asker, const QString &question)
+{
+    QPointer<QAbstractPopComboBox> combo;
+    for (QWidget *widget = QApplication::focusWidget(); widget && !combo; widget = widget->parentWidget()) {
+        combo = qobject_cast<QAbstractPopComboBox *>(widget);
+        if (widget->isWindow())
+            break;
+    }
+    if (combo)
+        combo->setUncheckedWhileAsked(true);
+    const bool yes = QMessageBox::question(asker, QAbstractBasePanel::tr("Внимание!"), question,
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                     == QMessageBox::Yes;
+    if (combo)
+        combo->setUncheckedWhileAsked(false);
+    return yes;
+}
+
+} // namespace
+
 bool QAbstractBasePanel::mayShowAnother(QAbstractBasePanel *whole)
 {
     if (!partsHoldInput(whole ? whole : this, true))
@@ -93,9 +119,7 @@ bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &questi
     }
     if (!unsaved)
         return true;
-    return QMessageBox::question(unsaved, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-           == QMessageBox::Yes;
+    return askedToDrop(unsaved, question);
 }
 
 QAbstractBasePanel *QAbstractBasePanel::clearedWhole()
@@ -125,7 +149,7 @@ bool QAbstractBasePanel::clearingMayGo()
 {
     if (!partsHoldInput(clearedWhole(), true))
         return true;
-    return confirmed(clearingQuestion());
+    return askedToDrop(this, clearingQuestion());
 }
 
 void QAbstractBasePanel::clearAtUsersCommand()
@@ -144,7 +168,7 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
     panels += window->findChildren<QAbstractBasePanel *>();
     for (QAbstractBasePanel *panel : qAsConst(panels)) {
         if (panel->outermostPanel() == panel && partsHoldInput(panel, true))
-            return panel->confirmed(clearingQuestion());
+            return askedToDrop(panel, clearingQuestion());
     }
     return true;
 }
@@ -186,7 +210,10 @@ bool QAbstractBasePanel::editsUnsaved()
         return belowShownRecord() && shownInputs.changedIn(this);
     if (!recordShown)
         return false;
-    return shownInputs.changedIn(this) || (!shownStatement.isEmpty() && updateQuery() != shownStatement);
+    // What the save would write tells of what no input shows (a mark in a list, a key a dialog
+    // chose), counted once the user typed into the form: the program's own fills never count.
+    return shownInputs.changedIn(this)
+           || (shownInputs.typedIn(this) && !shownStatement.isEmpty() && updateQuery() != shownStatement);
 }
 
 bool QAbstractBasePanel::newRecordTyped()
@@ -207,6 +234,12 @@ bool QAbstractBasePanel::belowShownRecord() const
 void QAbstractBasePanel::takeInputsAsShown()
 {
     shownInputs = FormInputs::read(this, choosingInputs());
+    shownInputs.forgetTyping();
+}
+
+bool QAbstractBasePanel::typedInto(const QWidget *input)
+{
+    return TypedInput::typedInto(input);
 }
 
 void QAbstractBasePanel::takeProposalsAsShown(const QList<const QWidget *> &inputs)

@@ -119,12 +119,50 @@ void PanelKoeff::populate()
     if (shownKey.isEmpty())
         return;
     RefBookList::reselect(this, shownKey);
+    if (cmbList->currentCode() != shownKey && !shownRecordMayLeave(shownKey))
+        return;
     // A refill while a row is being loaded runs inside the list's own index change,
     // whose remaining receivers still carry the old row: mark the table row afterwards.
     QTimer::singleShot(0, this, [this]() {
         if (cmbList->currentIndex() >= 0)
             tblReference->selectRow(cmbList->currentIndex());
     });
+}
+
+void PanelKoeff::showName(const QString &name)
+{
+    const QSignalBlocker blocker(cmbKoefName);
+    const int row = cmbKoefName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row >= 0) {
+        cmbKoefName->setCurrentIndex(row);
+    } else {
+        cmbKoefName->setCurrentIndex(-1);
+        cmbKoefName->setEditText(name);
+    }
+}
+
+bool PanelKoeff::shownRecordMayLeave(const QString &shownKey)
+{
+    // Weighed with the name the record holds: the name picked is what moves the record, the
+    // rest of the form is what would go with it.
+    const QString picked = cmbKoefName->currentText();
+    showName(shownName);
+    const bool held = partsHoldInput(this, true);
+    showName(picked);
+    if (held && !confirmed(anotherRecordQuestion())) {
+        // "Нет": the name and the list back on the record shown, with everything typed.
+        showName(shownName);
+        populateList();
+        RefBookList::reselect(this, shownKey);
+        if (cmbList->currentIndex() >= 0)
+            tblReference->selectRow(cmbList->currentIndex());
+        return false;
+    }
+    // The record shown has left the list: the form is cleared for a new record of the name
+    // picked, never left showing the record as a new one.
+    showListedRecord(-1);
+    showName(picked);
+    return false;
 }
 
 QString PanelKoeff::validityCondition(const QDate &date)
@@ -234,6 +272,7 @@ void PanelKoeff::fillFields(QSqlQuery query)
     // The name is chosen exactly (its change refills the list by that name, which
     // keeps the loaded row); a name missing from the choice is shown as stored.
     const QString name = variantText(query.value(1));
+    shownName = name;
     const int row = cmbKoefName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row >= 0) {
         cmbKoefName->setCurrentIndex(row);

@@ -58,6 +58,14 @@ public slots:
 private:
     void buildForm();
     QString valueList() const;
+    // The name shown without refilling the list.
+    void showName(const QString &name);
+    // The record shown is not in the list refilled (another name picked, the rows no longer
+    // valid hidden): it goes, with what was typed into the form, only after the question;
+    // "Нет" puts the name and the list back on it. False either way: the list has settled.
+    bool shownRecordMayLeave(const QString &shownKey);
+    // The name of the record last shown.
+    QString shownName;
 
     RowReferences references;
 };

@@ -356,7 +356,8 @@ bool QAbstractPopComboBox::event(QEvent *event)
     // text while it still has the focus: what the check leads to (another record shown, a
     // question) then happens before the next widget takes the focus, not in the middle of its
     // taking it. The combo's own list and a menu taking the focus are no leaving.
-    if (checksEarly && event->type() == QEvent::FocusAboutToChange && hasFocus() && !checkingTypedText) {
+    if (checksEarly && event->type() == QEvent::FocusAboutToChange && hasFocus() && !checkingTypedText
+        && !uncheckedWhileAsked) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
             checkedBeforeLeaving = true;
@@ -466,7 +467,7 @@ int QAbstractPopComboBox::rowOfTypedTextReadAgain(const QString &text, int curre
 void QAbstractPopComboBox::focusOutEvent(QFocusEvent *event)
 {
     // Checked as the focus was about to go, unless a step of that check moved the focus.
-    if (!checkedBeforeLeaving && !checkingTypedText)
+    if (!checkedBeforeLeaving && !checkingTypedText && !uncheckedWhileAsked)
         checkTypedText();
     checkedBeforeLeaving = false;
     QComboBox::focusOutEvent(event);

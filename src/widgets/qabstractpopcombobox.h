@@ -66,6 +66,11 @@ public:
     // change shows another record, which may move the focus itself. Off at first: a form may
     // rely on the focus being in the next field when the combo tells its change.
     void setChecksBeforeFocusMoves(bool early);
+    // While a question about dropping what the window holds (Esc's, a closing's) is open over
+    // the combo, the text typed into it is not checked as the focus goes to the question: it
+    // goes with the answer "Да" or stays as typed with "Нет", and no second question comes
+    // from it.
+    void setUncheckedWhileAsked(bool unchecked) { uncheckedWhileAsked = unchecked; }
 
     // Code of a row of the shown model ("" when there is none).
     QString codeAt(int row) const;
@@ -147,6 +152,7 @@ private:
     int checkingTypedText = 0;
     bool checkedBeforeLeaving = false;  // checked as the focus was about to go
     bool checksEarly = false;
+    bool uncheckedWhileAsked = false;
     bool remembersUnmatched = true;
     QString unmatchedText;
 };

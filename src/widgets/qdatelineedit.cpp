@@ -160,5 +160,5 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     if (!field)
         return;
     event->ignore();
-    setFocus();
+    takeFocusBack();
 }

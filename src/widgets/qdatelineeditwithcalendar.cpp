@@ -4,6 +4,7 @@
 #include "dlgcalendar.h"
 #include "panelcalendar.h"
 #include "qdatelineedit.h"
+#include "typedinput.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -35,7 +36,9 @@ void QDateLineEditWithCalendar::setText(QString str)
 
 void QDateLineEditWithCalendar::dateChanged(QDate newDate)
 {
+    // The date picked from the calendar is the user's, as one typed.
     setText(newDate.toString(QStringLiteral("dd.MM.yyyy")));
+    TypedInput::mark(edDate);
 }
 
 void QDateLineEditWithCalendar::pbCalendar_clicked()

@@ -411,7 +411,7 @@ void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
     if (event->reason() == Qt::MouseFocusReason)
         new RefusedClickEater;
     event->ignore();
-    setFocus();
+    takeFocusBack();
 }
 
 void QDoubleEdit::focusOutEvent(QFocusEvent *event)

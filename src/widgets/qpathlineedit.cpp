@@ -3,6 +3,7 @@
 #include "compositeinput.h"
 #include "programfolder.h"
 #include "qsellineedit.h"
+#include "typedinput.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -76,6 +77,7 @@ void QPathLineEdit::receiveFolder()
     if (!path.endsWith(QLatin1Char('\\')) && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     edPath->setText(path);
+    TypedInput::mark(edPath);
 }
 
 void QPathLineEdit::receiveFile()
@@ -88,8 +90,11 @@ void QPathLineEdit::receiveFile()
         path = chooseSaveFile(start);
     else
         return;
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
+        // A path chosen in the dialog is the user's, as one typed.
         edPath->setText(path);
+        TypedInput::mark(edPath);
+    }
 }
 
 QString QPathLineEdit::chooseFolder(const QString &startFolder)

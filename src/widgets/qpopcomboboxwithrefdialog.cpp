@@ -2,6 +2,7 @@
 
 #include "compositeinput.h"
 #include "qpopcombobox.h"
+#include "typedinput.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -45,6 +46,10 @@ void QPopComboBoxWithRefDialog::selectClicked()
 
 void QPopComboBoxWithRefDialog::savedAndSelected(const QString &code)
 {
+    const QString before = cmbComboBox->currentCode();
     cmbComboBox->populate(cmbComboBox->query);
     cmbComboBox->select(code);
+    // What the user chose in the book's window is a choice of the user's, as one in the list.
+    if (cmbComboBox->currentCode() != before)
+        TypedInput::mark(cmbComboBox);
 }

@@ -3,8 +3,13 @@
 #include "linetextbeginnings.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
 
 QSelLineEdit::QSelLineEdit(QWidget *parent, int textFlags)
     : QLineEdit(parent), m_textFlags(textFlags)
@@ -120,4 +125,30 @@ void QSelLineEdit::focusOutEvent(QFocusEvent *event)
 void QSelLineEdit::completeFocusOut(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+}
+
+void QSelLineEdit::takeFocusBack()
+{
+    if (isVisible()) {
+        setFocus();
+        return;
+    }
+    const QPointer<QSelLineEdit> field(this);
+    QTimer::singleShot(0, this, [field] {
+        if (!field || !field->isEnabled())
+            return;
+        for (QWidget *part = field; part && !part->isWindow(); part = part->parentWidget()) {
+            QWidget *holder = part->parentWidget();
+            if (auto *stack = qobject_cast<QStackedWidget *>(holder)) {
+                if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                    tabs->setCurrentWidget(part);
+                else
+                    stack->setCurrentWidget(part);
+            }
+            if (auto *dock = qobject_cast<QDockWidget *>(part))
+                dock->raise();
+        }
+        if (field->isVisible())
+            field->setFocus();
+    });
 }

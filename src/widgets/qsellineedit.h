@@ -61,6 +61,11 @@ protected:
     // The focus goes to the field's own context menu for a moment: that is no
     // leaving of the field. Runs the line edit's own handling and returns true then.
     bool focusOutToOwnPopup(QFocusEvent *event);
+    // A field that refuses to be left takes the focus back. Where the step that would leave
+    // it hid the field (another tab of the dock group clicked, another tab of its form), its
+    // dock and tabs are shown again once that step is over, so that the click that would
+    // leave does nothing else and no key lands in a field the user does not see.
+    void takeFocusBack();
 
 private:
     QString m_savedText;

@@ -1,0 +1,26 @@
+#pragma once
+// Whether the user typed into an input is known where it is typed: the signals that only the
+// user's edits give (a line edit's textEdited, a combo's activated or its choice made from its
+// list or keys, a check mark's clicked, a text edit's own edits, a date picked from the
+// calendar, an address chosen in its dialog) mark the input; the program's setText,
+// setCurrentIndex or setChecked never do. Loading, saving, deleting and clearing a form unmark
+// its inputs (forget), so that the program proposes a value only into an input not marked, and
+// a form holds typed input exactly where an input is marked.
+//
+// A line edit marked is modified (isModified()) as well, and unmarked is not.
+class QWidget;
+
+namespace TypedInput {
+
+// Connects the user's edit signals of `input` (a line edit, combo, check mark or radio button,
+// text edit, spin box) to its mark; done once per input.
+void watch(QWidget *input);
+// Marks `input` as typed into by the user (a custom widget's own road: a calendar's date, a
+// dialog's choice).
+void mark(QWidget *input);
+// Whether the user typed into `input` or an input within it since it was last unmarked.
+bool typedInto(const QWidget *input);
+// Unmarks `input` and every input within it.
+void forget(QWidget *input);
+
+} // namespace TypedInput

@@ -1,0 +1,523 @@
+// Typed input known where it is typed, on the roads around the document windows, through
+// the program started on the demo: a work tab closed by its title line's button is gone like
+// one closed by its tab's; Esc in a book over a name and a text typed into its list asks once;
+// a member deleted leaves nothing unsaved; the material books' "Поиск" keeps the record shown
+// and asks before dropping a typed price; another full name picked in the coefficients asks; a
+// person found a duplicate keeps the book and what was typed ("Нет" preselected); the
+// materials calculator asks before a typed price goes; a date refused in a tab not shown brings
+// its tab back, so that no key lands in a window the user does not see. The program's own
+// fills are no input, the user's key clicks are.
+#include "dialoganswerer.h"
+#include "questionanswer.h"
+#include "shelltesting.h"
+#include "usertyping.h"
+
+#include "appglobals.h"
+#include "database.h"
+#include "dlgjobmaterials.h"
+#include "mainwindowform.h"
+#include "panelkoeff.h"
+#include "paneljobmaterials.h"
+#include "panelmaterialdated.h"
+#include "panelpersons.h"
+#include "panelregularwork.h"
+#include "panelsmetahead.h"
+#include "panelzvbrigadelines.h"
+#include "panelzvbrigades.h"
+#include "panelzvdefects.h"
+#include "qabstractbasepanel.h"
+#include "qdatelineedit.h"
+#include "qdatelineeditwithcalendar.h"
+#include "qdoubleedit.h"
+#include "qmodmainwindow.h"
+#include "qsumtablewidget.h"
+#include "russianwords.h"
+#include "workpanelregistry.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+bool initialising(QWidget *window)
+{
+    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
+        if (panel->initPending())
+            return true;
+    }
+    return false;
+}
+
+bool settled(QWidget *window)
+{
+    const bool done = QTest::qWaitFor([window] { return !window || !initialising(window); }, 5000);
+    QTest::qWait(150);
+    QApplication::processEvents();
+    return done;
+}
+
+void typeOver(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+    QApplication::processEvents();
+}
+
+template <class Panel> Panel *panelIn(QWidget *window)
+{
+    if (auto *panel = qobject_cast<Panel *>(window))
+        return panel;
+    return window ? window->findChild<Panel *>() : nullptr;
+}
+
+// The row of the book's list whose column `column` shows `text`, clicked.
+bool clickRow(QReferencePanel *panel, const QString &text, int column = 0)
+{
+    QAbstractItemModel *model = panel->tblReference->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, column).data().toString().contains(text)) {
+            panel->operateSelection(model->index(row, 0));
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+int countOf(const QString &statement)
+{
+    QSqlQuery query(mainDatabase);
+    return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
+}
+
+const QString notSaved = QStringLiteral("не сохранен");
+
+} // namespace
+
+class TestTypedRoads : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+
+    QAction *action(const QString &name) const
+    {
+        for (QAction *each : window->ui->actions()) {
+            if (each->objectName() == name)
+                return each;
+        }
+        return nullptr;
+    }
+
+    QWidget *open(const QString &actionName)
+    {
+        QAction *entry = action(actionName);
+        if (!entry || !entry->isEnabled())
+            return nullptr;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        const QString code = panelCodeOfAction(actionName);
+        entry->trigger();
+        QWidget *opened = nullptr;
+        if (!code.isEmpty()) {
+            const int index = window->panelCodes.indexOf(code);
+            opened = index < 0 ? nullptr : window->dockWidgets.at(index)->widget();
+        } else {
+            (void)QTest::qWaitFor([&] {
+                for (QWidget *each : QApplication::topLevelWidgets()) {
+                    if (!before.contains(each) && each->isVisible() && qobject_cast<QModMainWindow *>(each))
+                        opened = each;
+                }
+                return opened != nullptr;
+            });
+        }
+        return opened && settled(opened) ? opened : nullptr;
+    }
+
+    QDockWidget *dockOf(const QString &code) const
+    {
+        const int index = window->panelCodes.indexOf(code);
+        return index < 0 ? nullptr : window->dockWidgets.at(index);
+    }
+
+    // The tab of the dock group that shows `dock`, and its bar.
+    QTabBar *tabOf(QDockWidget *dock, int *tab) const
+    {
+        window->connectTabBar();
+        for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+            for (int each = 0; each < bar->count(); ++each) {
+                if (window->dockOfTab(bar, each) == dock) {
+                    *tab = each;
+                    return bar;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    void nothingAsked(const char *step)
+    {
+        DialogAnswerer answerer({QMessageBox::No, QMessageBox::No});
+        const bool may = window->inputMayGo();
+        QVERIFY2(may && answerer.texts.isEmpty(), qPrintable(QString::fromLatin1(step) + QLatin1Char(' ')
+                                                             + answerer.texts.join(QLatin1Char('|'))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        initMonthNames();
+        registerBuiltInWindows();
+    }
+
+    void init()
+    {
+        OPEN_DEMO_FOR_PROGRAM(dir.path());
+        userOkCode.clear();
+        window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
+                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
+        QVERIFY(window);
+    }
+
+    void cleanup()
+    {
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
+            QApplication::closeAllWindows();
+        }
+        window.reset();
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            widget->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestDb::closeFias();
+        TestDb::closeMain();
+    }
+
+    // A work tab beside another, figures typed, closed by its title line's ✕: one question,
+    // "Нет" keeps it; "Да" and it is gone, its panel deleted; quitting asks nothing more, and
+    // opened again from the menu it shows nothing of what was typed.
+    void titleCloseRemovesTheTab()
+    {
+        QVERIFY(open(QStringLiteral("actSmeta")));
+        QPointer<QWidget> dock = open(QStringLiteral("actRegularWork"));
+        QVERIFY(dock);
+        auto *works = panelIn<PanelRegularWork>(dock);
+        QVERIFY(works);
+        typeOver(works->edVolume, QStringLiteral("5"));
+        const AskedQuestion kept = answerQuestion([&] { dockOf(QStringLiteral("6"))->close(); }, false);
+        QVERIFY2(kept.text.contains(notSaved), qPrintable(kept.text));
+        QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
+        const AskedQuestion gone = answerQuestion([&] { dockOf(QStringLiteral("6"))->close(); }, true);
+        QVERIFY2(gone.text.contains(notSaved), qPrintable(gone.text));
+        QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
+        QTRY_VERIFY(!dock);
+        nothingAsked("after the tab closed by its title line");
+        QWidget *again = open(QStringLiteral("actRegularWork"));
+        QVERIFY(again);
+        QCOMPARE(panelIn<PanelRegularWork>(again)->edVolume->text(), QString());
+        nothingAsked("opened again");
+    }
+
+    // «Дефекты»: a name typed over the record shown and a text typed into the list's combo,
+    // Esc: one question; "Да" clears the form and nothing asks any more.
+    void defectsEscAsksOnce()
+    {
+        QPointer<QWidget> book = open(QStringLiteral("actDefects"));
+        QVERIFY(book);
+        auto *defects = panelIn<PanelZvDefects>(book);
+        QVERIFY(defects);
+        QVERIFY(clickRow(defects, QStringLiteral("Засор")));
+        QVERIFY(!defects->edDefectName->text().isEmpty());
+        defects->edDefectName->setFocus();
+        QTest::keyClick(defects->edDefectName, Qt::Key_End);
+        typeText(defects->edDefectName, QStringLiteral(" X"));
+        typeOver(defects->cmbList, QStringLiteral("Трещ"));
+        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+        QTest::keyClick(defects->cmbList, Qt::Key_Escape);
+        QTest::qWait(100);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(defects->edDefectName->text(), QString());
+        DialogAnswerer after({QMessageBox::No});
+        QVERIFY(book->close());
+        QCOMPARE(after.texts, QStringList());
+    }
+
+    // «Бригады»: a member clicked and deleted (Alt+D, "Да"): closing, Alt+R and Esc ask
+    // nothing.
+    void memberDeletionLeavesNothingUnsaved()
+    {
+        QPointer<QWidget> book = open(QStringLiteral("actBrigades"));
+        QVERIFY(book);
+        auto *brigades = panelIn<PanelZvBrigades>(book);
+        QVERIFY(brigades);
+        QVERIFY(clickRow(brigades, QStringLiteral("Кровельная")));
+        auto *members = brigades->brigadeLines;
+        QTRY_VERIFY(members->tblReference->model() && members->tblReference->model()->rowCount() == 2);
+        members->operateSelection(members->tblReference->model()->index(0, 0));
+        QApplication::processEvents();
+        members->tblReference->setFocus();
+        const AskedQuestion deletion = answerQuestion([&] { members->operateDeletion(); }, true);
+        QVERIFY2(!deletion.text.isEmpty(), "Alt+D asked nothing");
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM zv_Brigade_lines WHERE Brigade_key = 1")), 1);
+        DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No});
+        QTest::keyClick(members->tblReference, Qt::Key_R, Qt::AltModifier);
+        QApplication::processEvents();
+        QTest::keyClick(members->tblReference, Qt::Key_Escape);
+        QApplication::processEvents();
+        QVERIFY(book->close());
+        QCOMPARE(answerer.texts, QStringList());
+    }
+
+    // «Цены материалов» and «Остатки материалов»: a figure typed over a record, "Поиск" by a
+    // number the record does not have: asked; "Нет" keeps the list, the record and the figure.
+    // "Поиск" by the record's own number: no question, the record stays chosen, and Ok writes
+    // it (no second row). Nothing typed: the record leaves without a question.
+    void materialSearchKeepsTheRecord_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("prices") << QStringLiteral("actMaterialPrice") << QStringLiteral("zv_element_prices");
+        QTest::newRow("rests") << QStringLiteral("actMaterialRest") << QStringLiteral("zv_element_rests");
+    }
+
+    void materialSearchKeepsTheRecord()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, table);
+        QPointer<QWidget> book = open(entry);
+        QVERIFY(book);
+        auto *dated = panelIn<PanelMaterialDated>(book);
+        QVERIFY(dated);
+        QAbstractItemModel *model = dated->tblReference->model();
+        QVERIFY(model && model->rowCount() > 0);
+        // The first row of a material with a stuff number: its number's start and another's.
+        int chosen = -1;
+        for (int row = 0; row < model->rowCount() && chosen < 0; ++row) {
+            if (model->index(row, 3).data().toString().startsWith(QLatin1String("12.1.02")))
+                chosen = row;
+        }
+        if (chosen < 0)
+            QSKIP("the demo holds no row of roofing felt in this book");
+        dated->operateSelection(model->index(chosen, 0));
+        QApplication::processEvents();
+        const QString code = dated->cmbList->currentCode();
+        QVERIFY(!code.isEmpty());
+        const int rows = countOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        typeOver(dated->edValue, QStringLiteral("70"));
+
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            answerer.queueText(QStringLiteral("08.3.06"));
+            dated->pbSearch->click();
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts.size(), 2);  // the search's question, then the one of the input
+            QVERIFY2(answerer.texts.last().contains(notSaved), qPrintable(answerer.texts.last()));
+        }
+        QCOMPARE(dated->cmbList->currentCode(), code);
+        QCOMPARE(dated->edValue->dbText().toDouble(), 70.0);
+
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            answerer.queueText(QStringLiteral("12.1.02"));
+            dated->pbSearch->click();
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(dated->cmbList->currentCode(), code);
+        QCOMPARE(dated->edValue->dbText().toDouble(), 70.0);
+        {
+            DialogAnswerer answerer;
+            dated->pbOk->click();
+            QApplication::processEvents();
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), rows);
+
+        // Nothing typed now: another number found, the record goes without a word and the
+        // form is ready for a new one, not the record taken for new.
+        dated->operateSelection(model->index(0, 0));
+        QApplication::processEvents();
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            answerer.queueText(QStringLiteral("zzz-none"));
+            dated->pbSearch->click();
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(dated->edValue->text(), QString());
+        nothingAsked("after the search");
+    }
+
+    // «Коэффициенты»: «Накладные расходы» shown, 0,95 typed, another name picked in
+    // «Наименование полное»: asked; "Нет" keeps the name, the figure and the record; "Да"
+    // clears the form for a new record of that name, which Ok stores with nothing of the
+    // record left.
+    void coefficientNameAsks()
+    {
+        QPointer<QWidget> book = open(QStringLiteral("actKoeff"));
+        QVERIFY(book);
+        auto *koeff = panelIn<PanelKoeff>(book);
+        QVERIFY(koeff);
+        QVERIFY(clickRow(koeff, QStringLiteral("Накладные расходы"), 2));
+        const QString code = koeff->cmbList->currentCode();
+        QCOMPARE(koeff->edShortName->text(), QStringLiteral("НР"));
+        typeOver(koeff->edValue, QStringLiteral("0,95"));
+        const int shown = koeff->cmbKoefName->currentIndex();
+        QVERIFY(shown >= 0 && shown + 1 < koeff->cmbKoefName->count());
+        const QString other = koeff->cmbKoefName->itemText(shown + 1);
+        // The next name of the list chosen by its key, as a user does.
+        const auto pick = [&] {
+            koeff->cmbKoefName->setFocus();
+            QTest::keyClick(koeff->cmbKoefName, Qt::Key_Down);
+            QApplication::processEvents();
+        };
+        const AskedQuestion no = answerQuestion(pick, false);
+        QVERIFY2(no.text.contains(notSaved), qPrintable(no.text));
+        QVERIFY(no.noPreselected);
+        QCOMPARE(koeff->cmbKoefName->currentText(), QStringLiteral("Накладные расходы"));
+        QCOMPARE(koeff->cmbList->currentCode(), code);
+        QCOMPARE(koeff->edValue->dbText().toDouble(), 0.95);
+
+        const AskedQuestion yes = answerQuestion(pick, true);
+        QVERIFY2(yes.text.contains(notSaved), qPrintable(yes.text));
+        QCOMPARE(koeff->cmbList->currentCode(), QString());
+        QCOMPARE(koeff->edShortName->text(), QString());
+        QCOMPARE(koeff->edValue->text(), QString());
+        QCOMPARE(koeff->cmbKoefName->currentText(), other);
+        // Ok then stores a new coefficient of that name, nothing of the one left behind.
+        const QString ofName = QStringLiteral("SELECT COUNT(*) FROM ZV_Koeff WHERE koef_name = '%1'").arg(other);
+        const int before = countOf(ofName);
+        typeOver(koeff->edValue, QStringLiteral("0,6"));
+        typeOver(koeff->edStartDate->edDate, QStringLiteral("01.01.2027"));
+        {
+            DialogAnswerer answerer;
+            koeff->pbOk->click();
+            QApplication::processEvents();
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(countOf(ofName), before + 1);
+        QCOMPARE(countOf(ofName + QStringLiteral(" AND koef_name_short = 'НР'")), 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM ZV_Koeff WHERE koef_name = 'Накладные расходы'")), 1);
+    }
+
+    // «Физические лица»: a person the book holds typed anew, Ok, «Проверка дублей»: "Нет"
+    // preselected (Enter adds nothing); the book stays open with what was typed, nothing
+    // stored.
+    void duplicatePersonKeepsTheBook()
+    {
+        QPointer<QWidget> book = open(QStringLiteral("actPersons"));
+        QVERIFY(book);
+        auto *persons = panelIn<PanelPersons>(book);
+        QVERIFY(persons);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM Persons WHERE Second_Name = 'Сидорова'");
+        const int before = countOf(count);
+        typeOver(persons->edName, QStringLiteral("Сидорова"));
+        typeOver(persons->edFirstName, QStringLiteral("Анна"));
+        const AskedQuestion duplicate = answerQuestion([&] { persons->pbOk->click(); }, false);
+        QVERIFY2(duplicate.text.contains(QStringLiteral("уже имеется")), qPrintable(duplicate.text));
+        QVERIFY(duplicate.noPreselected);
+        QApplication::processEvents();
+        QVERIFY(book && book->isVisible());
+        QCOMPARE(persons->edName->text(), QStringLiteral("Сидорова"));
+        QCOMPARE(persons->edFirstName->text(), QStringLiteral("Анна"));
+        QCOMPARE(countOf(count), before);
+        const AskedQuestion closing = answerQuestion([&] { book->close(); }, true);
+        QVERIFY2(closing.text.contains(notSaved), qPrintable(closing.text));
+    }
+
+    // The materials calculator of an estimate line: a price typed into its table, then
+    // Alt+F4 (the window's close) and Esc: each asks, "Нет" keeps the price; nothing typed,
+    // Esc closes it without a word.
+    void calculatorAsksForATypedPrice()
+    {
+        const QString job = QString::number(countOf(QStringLiteral(
+            "SELECT MIN(JL.job_key) FROM zv_job_lines JL JOIN zv_job_ticket_elements E ON E.element_key = "
+            "JL.element_key WHERE E.element_type = 1050")));
+        QPointer<DlgJobMaterials> calculator =
+            new DlgJobMaterials(window.get(), job, QStringLiteral("2026-12-03"), QString(), QStringLiteral("2"));
+        calculator->show();
+        QVERIFY(settled(calculator));
+        QSumTableWidget *table = calculator->panel->tblReference;
+        QVERIFY(table->rowCount() > 0);
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            QTest::keyClick(table, Qt::Key_Escape);
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QTRY_VERIFY(!calculator || !calculator->isVisible());
+
+        calculator = new DlgJobMaterials(window.get(), job, QStringLiteral("2026-12-03"), QString(), QStringLiteral("2"));
+        calculator->show();
+        QVERIFY(settled(calculator));
+        table = calculator->panel->tblReference;
+        table->setFocus();
+        table->setCurrentCell(0, PanelJobMaterials::ColPrice);
+        QTest::keyClick(table, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *each : table->viewport()->findChildren<QLineEdit *>()) {
+            if (each->isVisible())
+                editor = each;
+        }
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeText(editor, QStringLiteral("70"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const AskedQuestion closing = answerQuestion([&] { calculator->close(); }, false);
+        QVERIFY2(closing.text.contains(notSaved), qPrintable(closing.text));
+        QVERIFY(closing.noPreselected);
+        QVERIFY(calculator && calculator->isVisible());
+        QVERIFY(table->item(0, PanelJobMaterials::ColPrice)->text().startsWith(QLatin1String("70")));
+        const AskedQuestion esc = answerQuestion(
+            [&] { QTest::keyClick(table, Qt::Key_Escape); },
+            false);
+        QVERIFY2(esc.text.contains(notSaved), qPrintable(esc.text));
+        QVERIFY(calculator && calculator->isVisible());
+        answerQuestion([&] { calculator->close(); }, true);
+        QTRY_VERIFY(!calculator || !calculator->isVisible());
+    }
+
+    // «Сметы» beside «Наряд-заказы»: a date that does not exist typed into the estimate's
+    // head, the orders' tab clicked: told, and the estimates come back with the date's field
+    // holding the keyboard; no key lands in a window not shown.
+    void refusedDateKeepsItsTabShown()
+    {
+        QVERIFY(open(QStringLiteral("actOrders")));
+        QWidget *estimates = open(QStringLiteral("actSmeta"));
+        QVERIFY(estimates);
+        auto *head = panelIn<PanelSmetaHead>(estimates);
+        QVERIFY(head);
+        QLineEdit *date = head->edSmetaDate->edDate;
+        QTRY_VERIFY(date->isVisible());
+        typeOver(date, QStringLiteral("31.02.2026"));
+        int tab = -1;
+        QTabBar *bar = tabOf(dockOf(QStringLiteral("3")), &tab);
+        QVERIFY(bar);
+        {
+            DialogAnswerer answerer;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            QTRY_VERIFY(!answerer.texts.isEmpty());
+            QTest::qWait(100);
+            QApplication::processEvents();
+        }
+        QTRY_VERIFY(date->isVisible());
+        QTRY_COMPARE(window->focusWidget(), static_cast<QWidget *>(date));
+        QCOMPARE(date->text(), QStringLiteral("31.02.2026"));
+    }
+};
+
+START_UP_ROAD_TEST_MAIN(TestTypedRoads)
+#include "tst_db_typedroads.moc"
