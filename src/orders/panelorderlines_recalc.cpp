@@ -120,14 +120,16 @@ void PanelOrderLines::koefOtherFactChanged()
 void PanelOrderLines::volumeChanged(int plan)
 {
     const RowFields row = rowFields(plan);
+    // The time follows the labour, but for a time the user typed before choosing the job.
+    const bool timeFollows = !loading && !(proposingForJob && row.time->isModified());
     if (!row.norm->text().isEmpty()) {
         const QString labour = product(row.norm->dbText(), row.volume->dbText(), 6);
         putWithDecimalsAtLeastTwo(row.normBy, labour);
-        if (!loading)
+        if (timeFollows)
             putValue(row.time, labour);
     } else {
         row.normBy->clear();
-        if (!loading)
+        if (timeFollows)
             row.time->clear();
     }
     // The job lines recommend consumptions for the volume as it now stands.
