@@ -112,26 +112,11 @@ void PanelSmeta::InitPnlLines(QString SmetaKey)
 
 bool PanelSmeta::keepUnsavedLines(const QString &key)
 {
+    // Every road of the head to another estimate (the list, the criteria, Esc, Alt+R) has
+    // asked about the lines' input with its own before anything moved: lines of another
+    // estimate go with the user's answer, those of the same estimate stay as typed.
     const QString linesKey = pnlSmetaLines->smetaKey;
-    if (linesKey.isEmpty() || !pnlSmetaLines->hasUnsavedInput())
-        return false;
-    if (key == linesKey)
-        return true;
-    // The estimate was deleted with its lines (here, when the user said so, or by
-    // another user): nothing is left to save them under.
-    if (selectText(QStringLiteral("SELECT count(*) FROM %2zv_Smeta WHERE Smeta_key = %1")
-                       .arg(sqlValue(linesKey), tablePrefix))
-        == QLatin1String("0"))
-        return false;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, tr("Состав сметы не сохранен"),
-        tr("Строки сметы «%1» изменены и не сохранены. Сохранить их?").arg(pnlSmetaLines->cmbSmeta->currentText()),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::No || (answer == QMessageBox::Yes && pnlSmetaLines->saveLines()))
-        return false;
-    // The lines stay as typed, under their estimate shown again in the head.
-    pnlSmetaHead->cmbList->select(linesKey);
-    return true;
+    return !linesKey.isEmpty() && key == linesKey && pnlSmetaLines->hasUnsavedInput();
 }
 
 bool PanelSmeta::settleLinesBeforeRepricing()

@@ -36,10 +36,8 @@ public slots:
 
 private:
     void enableLines();
-    // Before the lines are keyed to `key`: what the user typed into the lines of another
-    // estimate is saved, dropped or kept, as the user answers. True when the lines keep
-    // their rows as they stand (the same estimate again, or its lines not saved: the head
-    // then shows their estimate again).
+    // Before the lines are keyed to `key`: true when the lines keep their rows as they stand
+    // (the same estimate again, its lines holding input not saved).
     bool keepUnsavedLines(const QString &key);
     // Before the lines are repriced in the database: their unsaved input saved or dropped,
     // as the user answers; false when the user takes the save of the head back.

@@ -325,7 +325,6 @@ QString PanelSmetaHead::showStoredAnew()
     QDate date = defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode());
     SetSmetaDateAndNumber(date.isValid() ? date : QDate::currentDate());
     connectCriteria();
-    shownHead = headState();
     emit SmetaKeyChanged(smetaKey, false);
     return told;
 }
@@ -342,7 +341,6 @@ void PanelSmetaHead::fillFields(QSqlQuery query)
     cmbHouse->select(variantText(query.value(3)));
     shownHouseGone = cmbHouse->showsUnlistedCode();
     edComment->setPlainText(variantText(query.value(4)));
-    shownHead = headState();
     emit SmetaKeyChanged(smetaKey, false);
     connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
 }
@@ -503,21 +501,47 @@ void PanelSmetaHead::operateDeletion()
     QReferencePanel::operateDeletion();
 }
 
+void PanelSmetaHead::operateSelection(int index)
+{
+    // The lines on "Состав" follow the estimate the head shows: the question weighs them with
+    // the head, before the list, the head or the lines move.
+    if (!listChoiceMayGo(clearedWhole()))
+        return;
+    showListedRecord(index);
+    emit rowSelected(cmbList->currentCode());
+}
+
+QString PanelSmetaHead::anotherRecordQuestion() const
+{
+    // Asked with the list on the estimate shown.
+    if (formRecordCode().isEmpty())
+        return tr("Новая смета не сохранена. Показать другую смету и отказаться от неё?");
+    const bool lines = unsavedLinesEstimate && !unsavedLinesEstimate().isEmpty();
+    const bool head = const_cast<PanelSmetaHead *>(this)->editsUnsaved();
+    const QString estimate = tr("сметы №%1 от %2").arg(currentListText(3), currentListText(2));
+    QString unsaved = tr("Изменения %1").arg(estimate);
+    if (lines)
+        unsaved = head ? tr("Изменения %1 и её строк на вкладке «Состав»").arg(estimate)
+                       : tr("Изменения строк %1 на вкладке «Состав»").arg(estimate);
+    return tr("%1 не сохранены. Показать другую смету и отказаться от них?").arg(unsaved);
+}
+
 bool PanelSmetaHead::criteriaMayChange()
 {
     // A house or period chosen while an estimate is shown starts a new estimate: what was
-    // typed into the estimate shown goes only on the user's word (the lines ask of their own).
+    // typed into the estimate shown or its lines goes only on the user's word, asked once.
     if (formRecordCode().isEmpty())
         return true;
+    // Weighed with the house the list row of the estimate shown names (as loaded).
     const QString chosenHouse = cmbHouse->currentCode();
     {
         const QSignalBlocker quiet(cmbHouse);
-        cmbHouse->select(shownHead.house);
+        cmbHouse->select(currentListText(5));
     }
-    if (partsHoldInput(this, true)
+    if (partsHoldInput(clearedWhole(), true)
         && !confirmed(tr("Изменения сметы №%1 от %2 не сохранены. Показать сметы другого периода или дома без "
                          "них?")
-                          .arg(shownHead.number, shownHead.date))) {
+                          .arg(currentListText(3), currentListText(2)))) {
         pnlPeriod->setPeriod(listCriteria.value(QStringLiteral("year")), listCriteria.value(QStringLiteral("month")));
         return false;
     }
@@ -547,6 +571,7 @@ void PanelSmetaHead::changeCriteria()
         connectCriteria();
         return;
     }
+    const bool estimateShown = !formRecordCode().isEmpty();
     cmbList->setCurrentIndex(-1);
     listCriteria.take();
     populateList();
@@ -556,14 +581,28 @@ void PanelSmetaHead::changeCriteria()
         date = QDate::currentDate();
     SetSmetaDateAndNumber(date);
     connectCriteria();
+    // The estimate shown gave way to a new one: its lines go with it, as the user agreed.
+    if (estimateShown) {
+        smetaKey.clear();
+        emit SmetaKeyChanged(smetaKey, false);
+    }
 }
 
 void PanelSmetaHead::SetSmetaDateAndNumber(QDate SetFromDate)
 {
-    edSmetaDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-    edSmetaNumber->setText(smetaNumbers.propose(SetFromDate));
-    // Proposed for a new estimate: nothing the user typed.
-    takeProposalsAsShown({edSmetaDate, edSmetaNumber});
+    // Proposed for a new estimate, only into a field the user has not typed into: a date or
+    // number typed stays as typed (the number proposed is the next of the date shown).
+    QList<const QWidget *> proposed;
+    if (!edSmetaDate->edDate->isModified()) {
+        edSmetaDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
+        proposed << edSmetaDate;
+    }
+    if (!edSmetaNumber->isModified()) {
+        const QDate shown = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+        edSmetaNumber->setText(smetaNumbers.propose(shown.isValid() ? shown : SetFromDate));
+        proposed << edSmetaNumber;
+    }
+    takeProposalsAsShown(proposed);
 }
 
 QList<const QWidget *> PanelSmetaHead::choosingInputs() const
@@ -610,20 +649,10 @@ void PanelSmetaHead::TabDblClicked()
         emit SmetaKeyChanged(key, true);
 }
 
-PanelSmetaHead::HeadState PanelSmetaHead::headState() const
-{
-    return {edSmetaDate->edDate->text(), edSmetaNumber->text(), cmbHouse->currentCode(), TextLimits::typedText(edComment)};
-}
-
-bool PanelSmetaHead::holdsUnsavedInput() const
-{
-    return !cmbList->currentCode().isEmpty() && headState() != shownHead;
-}
-
 void PanelSmetaHead::showStoredHead()
 {
     const QString key = cmbList->currentCode();
-    if (key.isEmpty() || holdsUnsavedInput())
+    if (key.isEmpty() || editsUnsaved())
         return;
     // The lines already go by the head as stored now: they are not handed it again.
     const QSignalBlocker quiet(this);
@@ -641,7 +670,7 @@ void PanelSmetaHead::showStoredHead()
 
 bool PanelSmetaHead::mayPrintStored()
 {
-    const bool head = holdsUnsavedInput();
+    const bool head = !cmbList->currentCode().isEmpty() && editsUnsaved();
     const QString lines = unsavedLinesEstimate ? unsavedLinesEstimate() : QString();
     if (!head && lines.isEmpty())
         return true;

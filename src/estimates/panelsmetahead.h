@@ -49,10 +49,9 @@ public:
     // what the lines tab holds unsaved of them is saved or dropped, as the user answers;
     // false when the user takes the save back.
     std::function<bool()> settleLinesBeforeRepricing;
-    // The form holds what the user typed into the estimate it shows and has not saved.
-    bool holdsUnsavedInput() const;
     // Before another house or period is chosen for the list: whether what the estimate shown
-    // holds may go (asked); false puts the criteria back as the list has them.
+    // and its lines on "Состав" hold may go (asked); false puts the criteria back as the list
+    // has them.
     bool criteriaMayChange();
     // The estimate shown as stored now, its list row too, unless the user typed into the
     // head: after the lines tab read the estimate anew under what the user typed there.
@@ -69,6 +68,8 @@ public:
     bool beforeSave() override;
     QList<RecordReference> savedReferences() override;
     bool beforeDelete() override;
+    // The question before another estimate is shown names the estimate and its lines.
+    QString anotherRecordQuestion() const override;
     // A copy is a new estimate of the same date: it takes the next number of the date.
     void afterCopy() override;
     // An estimate another user deleted or moved out of the list is told as an estimate.
@@ -80,11 +81,16 @@ public:
     // the user chose so.
     bool postSave() override;
     QList<const QWidget *> choosingInputs() const override;
+    using QReferencePanel::operateSelection;
 
 signals:
     void SmetaKeyChanged(QString SmetaKey, bool FocusNeedChange);
 
 public slots:
+    // Another estimate chosen in the list by the user: asked first when the head or the lines
+    // on "Состав" hold input not saved, before anything moves; "Нет" keeps the list, the
+    // head and the lines on the estimate shown.
+    void operateSelection(int index) override;
     void TabDblClicked();
     void changeCriteria();
     void operateColumnInfo();
@@ -101,20 +107,6 @@ public slots:
     void operateDeletion() override;
 
 private:
-    // The head of the estimate shown as it was loaded or saved.
-    struct HeadState
-    {
-        QString date;
-        QString number;
-        QString house;
-        QString comment;
-        bool operator!=(const HeadState &other) const
-        {
-            return date != other.date || number != other.number || house != other.house || comment != other.comment;
-        }
-    };
-    HeadState headState() const;
-    HeadState shownHead;
     // The estimate shown names a house that is gone (deleted by another user or by an
     // earlier release): a house chosen while it is shown is the one it is to have, not a
     // filter of the list, so that it can be mended.

@@ -102,7 +102,6 @@ PanelOrderHead::PanelOrderHead(QWidget *parent, QString initialCode, bool notify
     deleteQuestion = tr("Удалить наряд-заказ?");
     QReferencePanel::createActions();
     cmbList->select(orderKey);
-    takeInputAsShown();
 }
 
 QLabel *PanelOrderHead::caption(const QString &name, const QString &narrowText, const QString &wideText, bool bold)
@@ -420,6 +419,7 @@ void PanelOrderHead::connectInputs()
     header->setSortIndicatorShown(true);
     connect(header, SIGNAL(sectionClicked(int)), this, SLOT(ChangeOrder(int)));
     connect(edOrderDate->edDate, SIGNAL(editingFinished()), this, SLOT(DateChanged1()));
+    markUsersChoices();
     connect(OrderStatusNotice::instance(), SIGNAL(statusStored(QString)), this, SLOT(followStoredStatus(QString)));
 }
 

@@ -127,10 +127,10 @@ public:
     // The order date as shown ("dd.MM.yyyy").
     QString orderDateText() const;
 
-    // Whether the head holds input no save has written: what a save would write differs
-    // from what the program last put into the form (a new order as proposed, an order as
-    // loaded or saved). The type and the period choose the list; they are no input.
-    bool holdsUnsavedInput() const;
+    // Whether the head holds input no save has written: an edit of the order shown or a new
+    // order typed, as the panels' base tells them (editsUnsaved, newRecordTyped). The type
+    // and the period choose the list; they are no input.
+    bool holdsUnsavedInput();
     // Whether input no save has written would go with the order the form shows: the head's
     // own, a new order typed, or the jobs of "Состав" (the dock's other tab follows the head).
     bool inputAtStake();
@@ -157,8 +157,6 @@ public:
     void clearForNew() override;
     // Alt+R, "Обновить" (panelorderhead_refresh.cpp): the order shown is read anew first,
     // since its fields choose the list, then the list and its totals.
-    bool editsUnsaved() override;
-    bool newRecordTyped() override;
     QString showStoredAnew() override;
     // After the jobs of the order shown were saved or deleted on "Состав" (its sums
     // rewritten): the order is read anew, so that its stored sums show and the head's next
@@ -227,6 +225,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The period, the type and the list choose what is listed: no input of an order.
+    QList<const QWidget *> choosingInputs() const override;
 
 private:
     void createInputs();
@@ -283,12 +283,21 @@ private:
     bool refuseWithoutOrder(const QString &text);
     // The new order of the plan context, or the order the dock names (initFromPlan).
     void prefillFromPlan();
-    // The form as it stands now is what the program put into it: nothing unsaved.
-    void takeInputAsShown();
+    // The form as it stands now is what the program put into it (an order loaded, cleared
+    // for a new one, saved): nothing typed, no choice of the user's.
+    void takeFormAsShown();
     // The inputs of the order's record (not the period, the type and the list, which
     // choose what is listed), and what each of them gives a save.
     QList<QWidget *> recordInputs() const;
     QStringList recordInputValues() const;
+    // Whether the user typed into the input or chose in it since the program last filled
+    // the form: a text edited (QLineEdit::isModified, the note's document), a combo's
+    // entry the user picked (marked as QComboBox::activated tells it).
+    static bool typedInto(QWidget *input);
+    // Marks the record's combos as the user picks an entry in them (connectInputs).
+    void markUsersChoices();
+    // The proposals of the program in `inputs` are no input of the user's.
+    void proposed(const QList<QWidget *> &inputs);
     // The divider's words on the awaited plan or order, and that the input was left as
     // it was (until it is saved).
     void tellAwaitedContext(bool inputSaved);
@@ -299,8 +308,14 @@ private:
     // The plan's text as the plan combo lists it (its key when it is not listed).
     QString planText(const QString &key) const;
 
-    OrderHeadRecord shownInput;  // the form as the program last set it
-    QStringList shownInputValues; // recordInputValues() as the program last set them
+    // The order the form was loaded with as its list names it: number, date, and whether it
+    // is a request (the words of the questions and of the deletion).
+    QString loadedNumber;
+    QString loadedDate;
+    bool loadedRequest = false;
+    // recordInputValues() as the order was read: what another user changed meanwhile in a
+    // field the user typed into is told when the order is read anew under the input.
+    QStringList loadedValues;
     OrderListCriteria filter;    // see listFilter()
     bool contextAwaited = false;
     QString awaitedPlanKey;

@@ -68,9 +68,23 @@ void PanelOrderHead::SetOrderDateAndNumber()
 
 void PanelOrderHead::SetOrderDateAndNumber(QDate SetFromDate)
 {
-    edOrderDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-    edOrderNumber->setText(orderNumbers.propose(SetFromDate));
+    // Proposed only into a field the user has not typed into: a date or number typed for a
+    // new order stays as typed (the number proposed is the next of the date shown).
+    QList<QWidget *> proposals;
+    if (!edOrderDate->edDate->isModified()) {
+        edOrderDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
+        proposals << edOrderDate;
+    }
+    if (!edOrderNumber->isModified()) {
+        const QDate shown = QDate::fromString(orderDateText(), QStringLiteral("dd.MM.yyyy"));
+        edOrderNumber->setText(orderNumbers.propose(shown.isValid() ? shown : SetFromDate));
+        proposals << edOrderNumber;
+    }
     applyOrderDateChange();
+    // The desired dates the date gives are the program's too.
+    if (desiredInput() == desiredByDate)
+        proposals << edDateStart << edTimeStart << edDateEnd << edTimeEnd;
+    proposed(proposals);
 }
 
 void PanelOrderHead::DateChanged1()
@@ -140,19 +154,23 @@ bool PanelOrderHead::desiredMayMove(const QString &date)
            == QMessageBox::Yes;
 }
 
+// A time checked as it is typed stays the user's (isModified).
 void PanelOrderHead::TimeChanged1()
 {
     edTimeStart->setText(checkTimeOfDay(edTimeStart->text()));
+    edTimeStart->setModified(true);
 }
 
 void PanelOrderHead::TimeChanged2()
 {
     edTimeEnd->setText(checkTimeOfDay(edTimeEnd->text()));
+    edTimeEnd->setModified(true);
 }
 
 void PanelOrderHead::TimeChanged3()
 {
     edOrderTime->setText(checkTimeOfDay(edOrderTime->text()));
+    edOrderTime->setModified(true);
 }
 
 void PanelOrderHead::SetFirms()
@@ -180,7 +198,7 @@ void PanelOrderHead::initFromPlan()
     // the form's house and firm, also when the plan's month is the one already shown.
     if (orderKey.isEmpty())
         populate1();
-    takeInputAsShown();
+    takeFormAsShown();
 }
 
 void PanelOrderHead::prefillFromPlan()

@@ -173,9 +173,8 @@ void PanelOrderHead::changeCriteria()
     }
     // The form becomes a new order of the period: nothing of the order it showed is
     // carried into it (a second request of the same resident is never one Ok away), only
-    // what a new order is proposed. A new order being typed keeps what was typed; the
-    // proposals for the period are no input of the user's.
-    const bool unsaved = !orderShown && holdsUnsavedInput();
+    // what a new order is proposed. A new order being typed keeps what was typed (a date or
+    // number typed too); the proposals for the period are no input of the user's.
     if (orderShown) {
         ++loadSuppressed;
         clearWidgets(this, lblOrderDate, nullptr);
@@ -201,8 +200,8 @@ void PanelOrderHead::changeCriteria()
     GetTableSumAdd();
     tblReference->clearSelection();
     SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
-    if (!unsaved)
-        takeInputAsShown();
+    if (orderShown)
+        takeFormAsShown();
     connectPeriod(true);
 }
 

@@ -248,8 +248,12 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     cmbExpenditure->cmbComboBox->select(variantText(query.value(24)));
     edOrderTime->setText(shownTime(query.value(25)));
     edEmail->setText(variantText(query.value(26)));
-    takeInputAsShown();
+    takeFormAsShown();
     loadedOrderKey = variantText(query.value(0));
+    loadedNumber = edOrderNumber->text();
+    loadedDate = orderDateText();
+    loadedRequest = !edClient->text().isEmpty();
+    loadedValues = recordInputValues();
     emit OrderKeyChanged(variantText(query.value(0)), false);
 }
 
@@ -260,21 +264,14 @@ void PanelOrderHead::clearForNew()
     shownOrderDate.clear();
     loadedOrderKey.clear();
     afterClear();
-    takeInputAsShown();
+    takeFormAsShown();
 }
 
 // ---- unsaved input and the context the dock waits to show -------------------------------------
 
-void PanelOrderHead::takeInputAsShown()
+bool PanelOrderHead::holdsUnsavedInput()
 {
-    shownInput = record();
-    shownInputValues = recordInputValues();
-}
-
-bool PanelOrderHead::holdsUnsavedInput() const
-{
-    // Told apart as a save would write them.
-    return OrderStore::updateStatement(QString(), record()) != OrderStore::updateStatement(QString(), shownInput);
+    return editsUnsaved() || newRecordTyped();
 }
 
 QString PanelOrderHead::planText(const QString &key) const
@@ -333,15 +330,14 @@ bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
         return true;
     // The order the form shows (the list may have moved to the one chosen already).
     const bool loaded = !loadedOrderKey.isEmpty();
-    const bool request = loaded ? !shownInput.client.isEmpty() : typeOfList == QLatin1String("2");
+    const bool request = loaded ? loadedRequest : typeOfList == QLatin1String("2");
     QString question;
     if (!loaded)
         question = request ? tr("Новая заявка не сохранена. %1 без нее?") : tr("Новый наряд-заказ не сохранен. %1 без него?");
     else
         question = (request ? tr("Изменения заявки № %1 от %2 не сохранены. %3 без них?")
                             : tr("Изменения наряд-заказа № %1 от %2 не сохранены. %3 без них?"))
-                       .arg(shownInput.orderNumber, shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy")),
-                            QStringLiteral("%1"));
+                       .arg(loadedNumber, loadedDate, QStringLiteral("%1"));
     return QMessageBox::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
@@ -449,7 +445,7 @@ void PanelOrderHead::operateSaving()
         return;
     const QString savedKey = recordCode;
     listSavedOrder(savedKey);
-    takeInputAsShown();
+    takeFormAsShown();
     // A plan chosen meanwhile still waits for Esc; the input it waited for is stored now.
     if (contextAwaited)
         tellAwaitedContext(true);
@@ -460,7 +456,7 @@ void PanelOrderHead::operateSaving()
 
 void PanelOrderHead::operateDeletion()
 {
-    const bool request = !shownInput.client.isEmpty();
+    const bool request = loadedRequest;
     if (refuseWithoutOrder(tr("Не выбран наряд-заказ, удалять нечего.")))
         return;
     // The document as it is stored and listed: its kind, number, date and address.
@@ -539,7 +535,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
         }
     }
     if (replacesInput)
-        takeInputAsShown();
+        takeFormAsShown();
     operateColumnsInfo();
     emit OrderKeyChanged(cmbList->currentCode(), false);
     edOrderDate->edDate->setFocus();
@@ -605,7 +601,7 @@ void PanelOrderHead::startNewOrderOfList(bool listAsItIs)
         populate1();
     SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
     SetFirms();
-    takeInputAsShown();
+    takeFormAsShown();
     emit OrderKeyChanged(QString(), false);
 }
 

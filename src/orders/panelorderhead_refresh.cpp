@@ -14,8 +14,11 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "textlimits.h"
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextDocument>
 
 namespace {
 
@@ -53,20 +56,22 @@ void putTypedText(QWidget *input, const QString &text)
 
 } // namespace
 
-bool PanelOrderHead::editsUnsaved()
-{
-    // A new order being typed is kept by reading anew: it is no edit of a stored order.
-    return !cmbList->currentCode().isEmpty() && holdsUnsavedInput();
-}
-
-bool PanelOrderHead::newRecordTyped()
-{
-    return cmbList->currentCode().isEmpty() && holdsUnsavedInput();
-}
-
 bool PanelOrderHead::inputAtStake()
 {
-    return partsHoldInput(outermostPanel(), true);
+    // Weighed with the list on the order the form shows (none for a new one): a row just
+    // chosen in it is not shown yet, and the save of the form names the order it shows.
+    const int chosen = cmbList->currentIndex();
+    {
+        const QSignalBlocker quiet(cmbList);
+        if (loadedOrderKey.isEmpty())
+            cmbList->setCurrentIndex(-1);
+        else
+            cmbList->select(loadedOrderKey);
+    }
+    const bool atStake = partsHoldInput(outermostPanel(), true);
+    const QSignalBlocker quiet(cmbList);
+    cmbList->setCurrentIndex(chosen);
+    return atStake;
 }
 
 QString PanelOrderHead::showStoredAnew()
@@ -83,7 +88,7 @@ QString PanelOrderHead::showStoredAnew()
             SetOrderDateAndNumber(
                 defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
             SetFirms();
-            takeInputAsShown();
+            takeFormAsShown();
             emit OrderKeyChanged(QString(), false);
         }
         return told;
@@ -103,6 +108,57 @@ QList<QWidget *> PanelOrderHead::recordInputs() const
             edTimeEnd};
 }
 
+namespace {
+// The mark of a combo's entry the user picked (QComboBox::activated) since the form was filled.
+const char *const usersChoice = "usersChoice";
+} // namespace
+
+QList<const QWidget *> PanelOrderHead::choosingInputs() const
+{
+    return QReferencePanel::choosingInputs() << pnlPeriod << cmbOrderType;
+}
+
+void PanelOrderHead::markUsersChoices()
+{
+    for (QWidget *input : recordInputs()) {
+        if (auto *combo = qobject_cast<QComboBox *>(input))
+            connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
+                    [combo]() { combo->setProperty(usersChoice, true); });
+    }
+}
+
+bool PanelOrderHead::typedInto(QWidget *input)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(input))
+        return combo->property(usersChoice).toBool();
+    if (auto *edit = qobject_cast<QLineEdit *>(input))
+        return edit->isModified();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(input))
+        return text->document()->isModified();
+    return false;
+}
+
+void PanelOrderHead::takeFormAsShown()
+{
+    for (QWidget *input : recordInputs()) {
+        if (auto *combo = qobject_cast<QComboBox *>(input))
+            combo->setProperty(usersChoice, false);
+        else if (auto *edit = qobject_cast<QLineEdit *>(input))
+            edit->setModified(false);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(input))
+            text->document()->setModified(false);
+    }
+    takeInputsAsShown();
+}
+
+void PanelOrderHead::proposed(const QList<QWidget *> &inputs)
+{
+    QList<const QWidget *> shown;
+    for (QWidget *input : inputs)
+        shown << input;
+    takeProposalsAsShown(shown);
+}
+
 QStringList PanelOrderHead::recordInputValues() const
 {
     QStringList values;
@@ -114,22 +170,21 @@ QStringList PanelOrderHead::recordInputValues() const
 void PanelOrderHead::followStoredOrder()
 {
     const QString code = cmbList->currentCode();
-    // The inputs the user changed since the order was shown: each with what it shows, and
-    // what it gave as shown.
+    // The inputs the user typed into since the order was shown: each with what it shows,
+    // and what it gave as the order was read.
     struct Typed {
         QWidget *input;
         QString text;
-        QString shownValue;
+        QString loadedValue;
     };
     QList<Typed> typed;
     const QList<QWidget *> inputs = recordInputs();
     for (int i = 0; i < inputs.size(); ++i) {
-        const QString shownValue = shownInputValues.value(i);
-        if (!code.isEmpty() && savedValue(inputs.at(i)) != shownValue)
-            typed.append({inputs.at(i), typedText(inputs.at(i)), shownValue});
+        if (!code.isEmpty() && code == loadedOrderKey && typedInto(inputs.at(i)))
+            typed.append({inputs.at(i), typedText(inputs.at(i)), loadedValues.value(i)});
     }
-    const QString number = shownInput.orderNumber;
-    const QString date = shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString number = loadedNumber;
+    const QString date = loadedDate;
     const QString dateSeen = shownOrderDate;
     populate2();
     // The order read anew (another user may have deleted it: then the form keeps it all).
@@ -139,9 +194,16 @@ void PanelOrderHead::followStoredOrder()
     // the input stays, and the user is told that "Ok" writes it over the other's.
     bool changedMeanwhile = false;
     for (const Typed &input : typed) {
-        if (input.input != edSumPlan && input.input != edSumFact && savedValue(input.input) != input.shownValue)
+        if (input.input != edSumPlan && input.input != edSumFact && savedValue(input.input) != input.loadedValue)
             changedMeanwhile = true;
         putTypedText(input.input, input.text);
+        // Put back, it is the user's input as it was.
+        if (auto *edit = qobject_cast<QLineEdit *>(input.input))
+            edit->setModified(true);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(input.input))
+            text->document()->setModified(true);
+        else
+            input.input->setProperty(usersChoice, true);
     }
     // The desired dates typed stay with the order date typed: leaving it unchanged now
     // empties nothing.

@@ -218,10 +218,11 @@ private:
     // stored): yes when the job lines hold no unsaved line typed for another job, or the
     // user agrees to lose it.
     bool typedLineMayGo(const QString &job, const QString &factKey);
-    // Whether the job shown holds values the user changed and no save wrote: a loaded row
-    // changed, values given to the row a listed job lacks, or values typed for a job the
-    // order does not hold yet.
-    bool holdsChangedJob();
+    // Whether the job shown, one the order holds, holds values the user changed and no save
+    // wrote: a loaded row changed, values given to the row a listed job lacks, a coefficient
+    // chosen, rows whose job is gone given another. Values typed for a job the order does not
+    // hold yet are the panels' base's to tell (newRecordTyped).
+    bool storedJobChanged();
     // Whether the editor shows a job the order holds (one of its rows at least).
     bool holdsStoredJob() const;
     // Whether the job shown is one of the order's that lacks its row of the kind (0 plan,
@@ -234,9 +235,19 @@ private:
     QStringList typedValues(int plan) const;
     // The coefficients chosen in the six combos.
     QStringList koefCodes() const;
-    // What the editor shows now is no input: a job cleared, chosen or loaded, with what the
-    // program proposes for it.
-    void takeEditorAsShown();
+    // What the editor shows now is no input: a job loaded, or the editor cleared.
+    void editorAsShown();
+    // A job chosen in the picker for a job not stored: what the program proposed for it (the
+    // job itself, its norms, coefficients and figures) is no input; what the user typed
+    // before (a volume, a time) stays typed.
+    void jobProposalsAsShown();
+    // The stored norm, insurance and other costs of the loaded row `plan` shown as stored,
+    // each coefficient combo on the coefficient that gives its figure (none when none does):
+    // showing a stored row recomputes nothing.
+    void showStoredFigures(int plan);
+    // The combo on its entry whose coefficient gives `figure` from `base` (the current one
+    // first), or on none; the figures follow no signal of it.
+    void chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QString &base, const QString &figure);
     // Whether the editor may go to the job `job` (none for "") leaving such changes: yes
     // without them, else the user's answer, "Нет" preselected.
     bool changedJobMayGo(const QString &job);
@@ -323,8 +334,7 @@ private:
     bool rowsJobUnlisted = false; // that job is not in the directory
     QString writtenSumPlan;  // the order's sums as the last job's writes left them
     QString writtenSumFact;
-    // The values of both rows of a job not stored (or of none) as it was chosen (or the
-    // editor cleared); empty before the editor first showed anything.
-    QStringList shownNewJob;
     QStringList shownKoefs;  // the coefficients as the editor last showed a job, or none
+    // The program proposes the figures of a job chosen: a time the user typed stays.
+    bool proposingForJob = false;
 };

@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QSqlQuery>
@@ -83,7 +84,7 @@ bool PanelOrderLines::missingRowTyped(int plan) const
     return now != shown;
 }
 
-bool PanelOrderLines::holdsChangedJob()
+bool PanelOrderLines::storedJobChanged()
 {
     // Rows whose job is gone, given another job.
     if (holdsStoredJob() && !rowsJob.isEmpty() && rowsJob != lineKeysJob)
@@ -103,13 +104,8 @@ bool PanelOrderLines::holdsChangedJob()
         if (typedValues(plan) != shown)
             return true;
     }
-    // A coefficient chosen, for any job or none.
-    if (!shownKoefs.isEmpty() && koefCodes() != shownKoefs)
-        return true;
-    // A job not stored yet, or the editor without a job, holds what was typed since the
-    // job was chosen or the editor cleared.
-    return planLineKey.isEmpty() && factLineKey.isEmpty() && !shownNewJob.isEmpty()
-           && QStringList(typedValues(0) + typedValues(1)) != shownNewJob;
+    // A coefficient chosen.
+    return !shownKoefs.isEmpty() && koefCodes() != shownKoefs;
 }
 
 QStringList PanelOrderLines::koefCodes() const
@@ -123,15 +119,31 @@ QStringList PanelOrderLines::koefCodes() const
     return codes;
 }
 
-void PanelOrderLines::takeEditorAsShown()
+void PanelOrderLines::editorAsShown()
 {
-    shownNewJob = typedValues(0) + typedValues(1);
     shownKoefs = koefCodes();
+    takeInputsAsShown();
+}
+
+void PanelOrderLines::jobProposalsAsShown()
+{
+    shownKoefs = koefCodes();
+    QList<const QWidget *> proposals{jobHierarchy};
+    for (int plan = 0; plan <= 1; ++plan) {
+        const RowFields row = rowFields(plan);
+        for (QDoubleEdit *field : {row.volume, row.norm, row.normBy, row.time, row.price, row.insurance, row.other,
+                                   row.sumByVolume, row.costMaterials, row.sumFull}) {
+            if (!field->isModified())
+                proposals << field;
+        }
+        proposals << row.koefNorm << row.koefInsurance << row.koefOther;
+    }
+    takeProposalsAsShown(proposals);
 }
 
 bool PanelOrderLines::changedJobMayGo(const QString &job)
 {
-    if (job == lineKeysJob || !holdsChangedJob())
+    if (job == lineKeysJob || !(editsUnsaved() || newRecordTyped()))
         return true;
     // A name that could not be read has been told: no question follows, and the editor stays.
     bool read = true;
@@ -192,6 +204,11 @@ bool PanelOrderLines::loadJob(int index)
     for (currentPlan = 0; currentPlan <= 1; ++currentPlan)
         showRow(currentPlan, keys[currentPlan], found[currentPlan] ? &rows[currentPlan] : nullptr);
     currentPlan = 1;
+    // Each row showed the job's norms anew as it was read: the stored ones are shown.
+    for (int plan = 0; plan <= 1; ++plan) {
+        if (found[plan])
+            showStoredFigures(plan);
+    }
     // The row the job lacks proposes the job's labour norm, as for a job chosen anew.
     for (int plan = 0; plan <= 1; ++plan) {
         if (!found[plan] && found[1 - plan] && !laborNorm.isEmpty())
@@ -225,7 +242,7 @@ bool PanelOrderLines::loadJob(int index)
     // Also what the form shows for a row the job lacks: only values given to it store it.
     for (LoadedJobRow &loaded : loadedJobRows)
         loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
-    takeEditorAsShown();
+    editorAsShown();
     return true;
 }
 
@@ -303,6 +320,51 @@ void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
     JobKeyChanged();
 }
 
+void PanelOrderLines::showStoredFigures(int plan)
+{
+    const RowFields row = rowFields(plan);
+    const LoadedRow &stored = loadedJobRows[plan].stored;
+    const QString norm = storedNumber(stored.value(QStringLiteral("norm")));
+    const QString insurance = storedNumber(stored.value(QStringLiteral("insurance")));
+    const QString other = storedNumber(stored.value(QStringLiteral("other")));
+    putWithOwnDecimals(row.norm, norm);
+    putWithDecimalsAtLeastTwo(row.insurance, insurance);
+    putWithDecimalsAtLeastTwo(row.other, other);
+    if (!norm.isEmpty() && !laborNorm.isEmpty())
+        chooseKoefGiving(row.koefNorm, laborNorm, norm);
+    const QString price = row.price->dbText();
+    if (price.isEmpty())
+        return;
+    if (!insurance.isEmpty())
+        chooseKoefGiving(row.koefInsurance, price, insurance);
+    if (!other.isEmpty())
+        chooseKoefGiving(row.koefOther, price, other);
+}
+
+void PanelOrderLines::chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QString &base, const QString &figure)
+{
+    QPopComboBox *combo = koef->cmbComboBox;
+    // A norm is rounded to 6 places, a share of the hour price to 4 (or 6 as a coefficient
+    // chosen gives it).
+    const auto gives = [&](int index) {
+        const QString text = combo->itemText(index);
+        if (index < 0 || text.isEmpty())
+            return false;
+        const QString exact = multiplyNumbers(base, getKoefValue(text), 8);
+        return compareNumbers(roundNumber(exact, 6), QStringLiteral("="), figure)
+               || compareNumbers(roundNumber(exact, 4), QStringLiteral("="), figure);
+    };
+    if (gives(combo->currentIndex()))
+        return;
+    int giving = -1;
+    for (int index = 0; index < combo->count() && giving < 0; ++index) {
+        if (gives(index))
+            giving = index;
+    }
+    const QSignalBlocker quiet(combo);
+    combo->select(giving);
+}
+
 void PanelOrderLines::handOverToJobLines(const QString &lineKey)
 {
     jobLines->JobKey = jobKey;
@@ -359,6 +421,8 @@ void PanelOrderLines::JobKeyChanged()
         showEditedJobInList();
     }
     jobKey = chosen;
+    // What follows proposes the job's figures: a time the user typed stays.
+    const QScopedValueRollback<bool> proposing(proposingForJob, otherJob);
     populateComboBox();
     handOverToJobLines(factLineKey);
     jobLines->setEnabled(!jobKey.isEmpty());
@@ -374,7 +438,7 @@ void PanelOrderLines::JobKeyChanged()
         lblMeasure->clear();
         lblMeasure->setToolTip(QString());
         if (otherJob)
-            takeEditorAsShown();
+            jobProposalsAsShown();
         return;
     }
     const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
@@ -392,9 +456,10 @@ void PanelOrderLines::JobKeyChanged()
         edNormFact->clear();
         edNormPlan->clear();
     }
-    // A job chosen that the order does not hold: what the form shows of it now is no input.
+    // A job chosen that the order does not hold: what the program proposed for it is no
+    // input; what the user typed before stays typed.
     if (otherJob)
-        takeEditorAsShown();
+        jobProposalsAsShown();
 }
 
 int PanelOrderLines::listedRowOf(const QString &job) const

@@ -120,10 +120,12 @@ void PanelOrderLines::koefOtherFactChanged()
 void PanelOrderLines::volumeChanged(int plan)
 {
     const RowFields row = rowFields(plan);
+    // The time follows the labour, but for a time the user typed before choosing the job.
+    const bool timeFollows = !loading && !(proposingForJob && row.time->isModified());
     if (!row.norm->text().isEmpty()) {
         const QString labour = product(row.norm->dbText(), row.volume->dbText(), 6);
         putWithDecimalsAtLeastTwo(row.normBy, labour);
-        if (!loading)
+        if (timeFollows)
             putValue(row.time, labour);
     } else {
         // No norm to compute from (a job without one, or gone from the directory): the time

@@ -594,7 +594,7 @@ void PanelOrderLines::clearEditorFields(bool focus)
     loadedJobRows[1] = LoadedJobRow();
     jobLines->operateClearing(true);
     jobLines->setEnabled(false);
-    takeEditorAsShown();
+    editorAsShown();
     if (focus)
         jobHierarchy->cmbName[0]->setFocus();
 }

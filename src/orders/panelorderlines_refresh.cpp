@@ -11,12 +11,22 @@
 bool PanelOrderLines::editsUnsaved()
 {
     // Values typed for a job the order does not hold yet are kept by reading anew.
-    return (!planLineKey.isEmpty() || !factLineKey.isEmpty()) && holdsChangedJob();
+    return (!planLineKey.isEmpty() || !factLineKey.isEmpty()) && storedJobChanged();
 }
 
 bool PanelOrderLines::newRecordTyped()
 {
-    return planLineKey.isEmpty() && factLineKey.isEmpty() && holdsChangedJob();
+    // A job the order does not hold, or none: what was typed since the editor was cleared or
+    // the job chosen, as the panels' base tells it, weighed with the list on no row as it
+    // stands for such a job (a row just chosen in it is not shown yet).
+    if (!planLineKey.isEmpty() || !factLineKey.isEmpty())
+        return false;
+    const int chosen = cmbList->currentIndex();
+    const QSignalBlocker quiet(cmbList);
+    cmbList->setCurrentIndex(-1);
+    const bool typed = QReferencePanel::newRecordTyped();
+    cmbList->setCurrentIndex(chosen);
+    return typed;
 }
 
 QString PanelOrderLines::showStoredAnew()

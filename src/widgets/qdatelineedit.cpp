@@ -139,7 +139,10 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     }
     const QString date = normalizedDate(text());
     if (!date.isEmpty()) {
+        // Written out whole, a date the user typed stays the user's (isModified).
+        const bool usersText = isModified();
         QLineEdit::setText(date);
+        setModified(usersText);
         QSelLineEdit::focusOutEvent(event);
         return;
     }

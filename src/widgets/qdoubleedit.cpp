@@ -444,9 +444,12 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
         return;
     }
 
-    // Rewritten with its decimals; the rewriting alone is no change.
+    // Rewritten with its decimals; the rewriting alone is no change, and what the user typed
+    // stays the user's (isModified).
     const QString unchanged = savedText();
+    const bool usersText = isModified();
     setText(typed);
+    setModified(usersText);
     setSavedText(unchanged);
     QSelLineEdit::focusOutEvent(event);
 }

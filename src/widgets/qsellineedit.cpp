@@ -32,6 +32,8 @@ void QSelLineEdit::clear()
 {
     m_savedText.clear();
     QLineEdit::clear();
+    // Emptied by the program: nothing the user typed (QLineEdit counts a clearing as an edit).
+    setModified(false);
 }
 
 void QSelLineEdit::mousePressEvent(QMouseEvent *event)
@@ -98,6 +100,8 @@ bool QSelLineEdit::finishEditing()
 {
     if (text() == m_savedText)
         return false;
+    // Tidied, a text the user typed stays the user's (isModified).
+    const bool usersText = isModified();
     if (m_textFlags & CapitalFirstLetter) {
         QString tidied = text();
         if (!tidied.isEmpty())
@@ -110,6 +114,7 @@ bool QSelLineEdit::finishEditing()
         m_savedText = tidied;
         QLineEdit::setText(tidied);
     }
+    setModified(usersText);
     emit textEditingFinished();
     return true;
 }

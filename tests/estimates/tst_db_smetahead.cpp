@@ -12,6 +12,7 @@
 #include "panelperiodedit.h"
 #include "printdialogdriver.h"
 #include "programfolder.h"
+#include "qabstractbasepanel.h"
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "qpopnamelistcombobox.h"
@@ -347,6 +348,133 @@ private slots:
                  (QStringList{"1|1|1", "3|3|1"}));
         QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("3"));
         QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("3"));
+    }
+
+    // Nothing chosen, a date and a number typed: the house chosen (a required field) or the
+    // period moved with "›" proposes nothing over them, and they stay the user's input (the
+    // window asks before it drops them); "Ok" stores them as typed.
+    void typedDateAndNumberStay_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("house chosen") << "house";
+        QTest::newRow("period moved") << "period";
+    }
+
+    void typedDateAndNumberStay()
+    {
+        QFETCH(QString, road);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        PanelSmetaHead *head = dock.head;
+        QApplication::setActiveWindow(dock.window.get());
+        SmetaDock::retype(head->edSmetaDate->edDate, QStringLiteral("20.12.2026"));
+        SmetaDock::retype(head->edSmetaNumber, QStringLiteral("9-К"));
+        DialogAnswerer answerer;
+        if (road == QLatin1String("house"))
+            head->cmbHouse->select(QStringLiteral("2"));
+        else
+            QTest::mouseClick(head->pnlPeriod->pbNext, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(head->edSmetaDate->edDate->text(), QStringLiteral("20.12.2026"));
+        QCOMPARE(head->edSmetaNumber->text(), QStringLiteral("9-К"));
+        answerer.queue(QMessageBox::No);
+        QVERIFY(!QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion()));
+        QCOMPARE(answerer.texts.size(), 1);
+        head->cmbHouse->select(QStringLiteral("2"));
+        dock.saveHead();
+        QCOMPARE(answerer.texts.size(), 1);
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_number, house_code FROM zv_Smeta WHERE "
+                                                "Smeta_date = '2026-12-20'")),
+                 QStringList{"9-К|2"});
+    }
+
+    // Estimate №1 with input in its lines ("Состав") or its note, estimate №2 clicked in the
+    // head's list: one question, before anything moves, naming what goes. "Нет" leaves the
+    // list, the head and the lines on №1 with the input, and "Ok" stores it into №1; "Да"
+    // shows №2 and its lines, nothing of the input stored.
+    void anotherEstimateAsksBeforeAnythingMoves_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        const QString lines = QStringLiteral("Изменения строк сметы №1 от 05.12.2026 на вкладке «Состав» не "
+                                             "сохранены. Показать другую смету и отказаться от них?");
+        const QString note = QStringLiteral("Изменения сметы №1 от 05.12.2026 не сохранены. Показать другую смету "
+                                            "и отказаться от них?");
+        QTest::newRow("lines, Нет") << "lines" << int(QMessageBox::No) << lines;
+        QTest::newRow("lines, Да") << "lines" << int(QMessageBox::Yes) << lines;
+        QTest::newRow("note, Нет") << "note" << int(QMessageBox::No) << note;
+        QTest::newRow("note, Да") << "note" << int(QMessageBox::Yes) << note;
+    }
+
+    void anotherEstimateAsksBeforeAnythingMoves()
+    {
+        QFETCH(QString, part);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-06', '2', 1);\n"
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, full_sum) VALUES "
+            "(2, 2, 2, 1, 484.88);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        PanelSmetaHead *head = dock.head;
+        QApplication::setActiveWindow(dock.window.get());
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        if (part == QLatin1String("lines")) {
+            dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3,5"));
+            dock.panel->tabWidget->setCurrentIndex(0);
+        } else {
+            dock.panel->tabWidget->setCurrentIndex(0);
+            head->edComment->setFocus();
+            QTest::keyClick(head->edComment, Qt::Key_End, Qt::ControlModifier);
+            typeText(head->edComment, QStringLiteral(" X"));
+        }
+        QApplication::processEvents();
+
+        const int row = dock.listedKeys().indexOf(QStringLiteral("2"));
+        QVERIFY(row >= 0);
+        QStringList seen;  // the estimate of the head, of the list and of the lines at the question
+        SmetaTest::QuestionWatch watch(QMessageBox::StandardButton(answer), [&]() {
+            seen << head->edSmetaNumber->text() << head->cmbList->currentCode() << dock.lines->smetaKey;
+        });
+        const QRect cell = head->tblReference->visualRect(head->tblReference->model()->index(row, 2));
+        QTest::mouseClick(head->tblReference->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+        QCOMPARE(watch.texts, QStringList{question});
+        QCOMPARE(seen, (QStringList{"1", "1", "1"}));
+
+        const QString shown = answer == QMessageBox::No ? QStringLiteral("1") : QStringLiteral("2");
+        QCOMPARE(head->cmbList->currentCode(), shown);
+        QCOMPARE(head->tblReference->selectionModel()->selectedRows().value(0).row(),
+                 dock.listedKeys().indexOf(shown));
+        QCOMPARE(head->edSmetaNumber->text(), shown);
+        QCOMPARE(dock.lines->smetaKey, shown);
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE_NUMBER(
+                SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1")).value(0),
+                QStringLiteral("2"));
+            QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                     QStringList{""});
+            return;
+        }
+        // The input stays on №1, and "Ok" stores it there.
+        DialogAnswerer none;
+        if (part == QLatin1String("lines")) {
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3,5"));
+            dock.panel->tabWidget->setCurrentIndex(1);
+            dock.saveLines();
+            QCOMPARE_NUMBER(
+                SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1")).value(0),
+                QStringLiteral("3.5"));
+        } else {
+            QCOMPARE(head->edComment->toPlainText(), QStringLiteral(" X"));
+            dock.saveHead();
+            QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_number, comment FROM zv_Smeta WHERE Smeta_key = 1")),
+                     QStringList{"1| X"});
+        }
+        QCOMPARE(none.texts, QStringList());
     }
 
     void printRefusedWithoutEstimate()

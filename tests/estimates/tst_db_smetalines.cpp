@@ -310,17 +310,17 @@ private slots:
         QCOMPARE(dock.table()->currentColumn(), int(PanelSmetaLines::ColJobNumber));
     }
 
-    // Lines typed and not saved when the head shows another estimate: the user is asked
-    // to save them ("Да" saves them, "Нет" drops them, "Отмена" shows their estimate
-    // again with the lines as typed). Saving the head keeps them without a question.
+    // Lines typed and not saved when the user chooses another estimate in the head's list:
+    // asked first, before anything moves ("Да" drops them and shows the other estimate, "Нет"
+    // keeps the list, the head and the lines on their estimate, as typed). Saving the head
+    // keeps them without a question.
     void unsavedLinesWhenAnotherEstimateIsShown_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("storedVolume");
         QTest::addColumn<QString>("shownKey");
-        QTest::newRow("saved") << int(QMessageBox::Yes) << "3" << "2";
-        QTest::newRow("dropped") << int(QMessageBox::No) << "2" << "2";
-        QTest::newRow("kept") << int(QMessageBox::Cancel) << "2" << "1";
+        QTest::newRow("dropped") << int(QMessageBox::Yes) << "2" << "2";
+        QTest::newRow("kept") << int(QMessageBox::No) << "2" << "1";
     }
 
     void unsavedLinesWhenAnotherEstimateIsShown()
@@ -348,16 +348,19 @@ private slots:
         }
 
         DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
-        dock.head->cmbList->select(QStringLiteral("2"));
-        QCOMPARE(answerer.texts, QStringList{"Строки сметы «05.12.2026, №1 / ул. Заречная д. 1» изменены и не "
-                                             "сохранены. Сохранить их?"});
+        QAbstractItemView *list = dock.head->tblReference;
+        const QRect row = list->visualRect(list->model()->index(dock.listedKeys().indexOf(QStringLiteral("2")), 2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList{"Изменения строк сметы №1 от 05.12.2026 на вкладке «Состав» не "
+                                             "сохранены. Показать другую смету и отказаться от них?"});
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT volume FROM zv_Smeta_Lines WHERE smeta_line_key = 1")).value(0)
                      .left(1),
                  storedVolume);
         QCOMPARE(dock.head->cmbList->currentCode(), shownKey);
         QCOMPARE(dock.lines->smetaKey, shownKey);
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColLineKey), shownKey);
-        if (answer == QMessageBox::Cancel)
+        if (answer == QMessageBox::No)
             QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));
     }
 

@@ -1246,6 +1246,42 @@ private slots:
                  QStringList{"Иванов И. И.|15"});
     }
 
+    // A new order with its number (and its date) typed: "<" beside the period proposes the
+    // period's date and number only into a field the user has not typed into; what was typed
+    // stays, no question, and stays the user's input (closing the window asks).
+    void typedNumberOutlivesThePeriod_data()
+    {
+        QTest::addColumn<bool>("dateTyped");
+        QTest::newRow("the number typed") << false;
+        QTest::newRow("the date and the number typed") << true;
+    }
+
+    void typedNumberOutlivesThePeriod()
+    {
+        QFETCH(bool, dateTyped);
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        QApplication::setActiveWindow(head->window());
+        const QDate previousMonth = today.addMonths(-1);
+        QString date = QDate(previousMonth.year(), previousMonth.month(), previousMonth.daysInMonth())
+                           .toString(QStringLiteral("dd.MM.yyyy"));
+        if (dateTyped) {
+            date = QDate(today.year(), today.month(), 15).toString(QStringLiteral("dd.MM.yyyy"));
+            dock.typeDate(head->edOrderDate, date);
+        }
+        OrderDock::type(head->edOrderNumber, QStringLiteral("9-К"));
+        DialogAnswerer answerer;
+        QTest::mouseClick(head->pnlPeriod->pbPrev, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(head->pnlPeriod->cmbMonth->currentCode(), QString::number(previousMonth.month()));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("9-К"));
+        QCOMPARE(head->orderDateText(), date);
+        answerer.queue(QMessageBox::No);
+        QVERIFY(!QAbstractBasePanel::windowInputMayGo(dock.dock, QAbstractBasePanel::closingQuestion()));
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+
     // The job search of "Состав" cancelled ("Отмена", Esc) changes nothing: the job picked
     // stays.
     void cancelledJobSearchKeepsTheJob_data()

@@ -7,6 +7,7 @@
 // is chosen or loaded is no input: nothing typed asks nothing.
 #include "orderlinesharness.h"
 
+#include "decimaltext.h"
 #include "qabstractbasepanel.h"
 
 #include <QtTest>
@@ -127,6 +128,60 @@ private slots:
         }
         QCOMPARE(editorShown(panel), proposed);
         QCOMPARE(orderLines(), before);
+    }
+
+    // A volume and a time typed before the job is chosen: the job's norms come, the plan's
+    // time follows the volume typed, the time typed stays, and both stay the user's input
+    // (closing the window asks).
+    void inputTypedBeforeTheJobStays()
+    {
+        LinesPanel panel;
+        panel.typeNumber("edVolumePlan", "5");
+        panel.typeNumber("edTimeFact", "7");
+        panel.chooseJob(QStringLiteral("2"));
+        QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("2"));
+        QVERIFY(compareNumbers(panel.lines->edVolumePlan->dbText(), QStringLiteral("="), QStringLiteral("5")));
+        QVERIFY(compareNumbers(panel.lines->edNormPlan->dbText(), QStringLiteral("="), QStringLiteral("3")));
+        QVERIFY(compareNumbers(panel.lines->edTimePlan->dbText(), QStringLiteral("="), QStringLiteral("15")));
+        QVERIFY2(compareNumbers(panel.lines->edTimeFact->dbText(), QStringLiteral("="), QStringLiteral("7")),
+                 qPrintable(panel.lines->edTimeFact->text()));
+        DialogAnswerer answerer({QMessageBox::No});
+        QVERIFY(!QAbstractBasePanel::windowInputMayGo(panel.window, QAbstractBasePanel::closingQuestion()));
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+
+    // A stored job whose rows were stored under another norm coefficient than the job's own
+    // («1,05 (с даты)» where the job proposes «1,2 (норма)»): shown as stored, the norm and
+    // its coefficient as stored, nothing asked; "Ok" after the payment source changed stores
+    // the norms, labour and times unchanged.
+    void storedNormShownAsStored()
+    {
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, insurance, "
+            "other, sum_by_volume, cost_materials, sum_full, source_key, temp_by) VALUES (0, 3, 1, 2, 2, 2.625, 5.25, "
+            "100, 130.2, 115, 1812.3, NULL, 1812.3, 1, 5.25);\n"
+            "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, norm_by, price, insurance, "
+            "other, sum_by_volume, cost_materials, sum_full, source_key, temp_by) VALUES (1, 4, 1, 2, 2, 2.625, 5.25, "
+            "100, 130.2, 115, 1812.3, NULL, 1812.3, 1, 5.25);\n"));
+        LinesPanel panel;
+        QVERIFY(panel.openJob(QStringLiteral("2")));
+        for (const char *row : {"Plan", "Fact"}) {
+            QCOMPARE(panel.shown(QStringLiteral("edNorm") + QLatin1String(row)), QStringLiteral("2.625"));
+            QCOMPARE(panel.text(QStringLiteral("cmbKoefNorm") + QLatin1String(row)), QStringLiteral("1,05 (с даты)"));
+        }
+        {
+            DialogAnswerer none;
+            QVERIFY(QAbstractBasePanel::windowInputMayGo(panel.window, QAbstractBasePanel::closingQuestion()));
+            QCOMPARE(none.texts, QStringList());
+        }
+        QVERIFY(panel.pickCode(QStringLiteral("cmbSource"), QStringLiteral("2")));
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel.lines->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(rows(QStringLiteral("SELECT plan, norm, norm_by, temp_by, insurance, other, sum_by_volume, source_key "
+                                     "FROM ZV_Order_Lines WHERE job_key = 2 ORDER BY plan")),
+                 (QStringList{"0|2.625|5.25|5.25|130.2|115|1812.3|2", "1|2.625|5.25|5.25|130.2|115|1812.3|2"}));
     }
 };
 
