@@ -139,7 +139,10 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     }
     const QString date = normalizedDate(text());
     if (!date.isEmpty()) {
+        // Written in its form, a typed date is still the user's.
+        const bool typed = isModified();
         QLineEdit::setText(date);
+        setModified(typed);
         QSelLineEdit::focusOutEvent(event);
         return;
     }
