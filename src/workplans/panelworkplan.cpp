@@ -482,9 +482,10 @@ void PanelWorkPlan::changeCriteria()
 
 void PanelWorkPlan::proposeUntypedDateAndNumber(const QDate &date)
 {
+    // An empty field keeps nothing typed.
     QList<const QWidget *> proposed;
     QDate numbered = date;
-    if (edDate->edDate->isModified()) {
+    if (edDate->edDate->isModified() && !edDate->edDate->text().isEmpty()) {
         const QDate typed = QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
         if (typed.isValid())
             numbered = typed;
@@ -492,7 +493,7 @@ void PanelWorkPlan::proposeUntypedDateAndNumber(const QDate &date)
         edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         proposed << edDate;
     }
-    if (!edNumber->isModified()) {
+    if (!edNumber->isModified() || edNumber->text().isEmpty()) {
         edNumber->setText(planNumbers.propose(numbered));
         proposed << edNumber;
     }

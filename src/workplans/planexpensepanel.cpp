@@ -529,6 +529,12 @@ void PlanExpensePanel::operateCopying()
     GetSum(true);
 }
 
+bool PlanExpensePanel::editsUnsaved()
+{
+    const bool lineLost = !goneLine.isEmpty() || !unreadLineName.isEmpty();
+    return QReferencePanel::editsUnsaved() || (lineLost && newRecordTyped());
+}
+
 QString PlanExpensePanel::showStoredAnew()
 {
     // The line noted before any part of the window was read anew (the head read anew hands

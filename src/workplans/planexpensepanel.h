@@ -89,6 +89,9 @@ public slots:
     // with its jobs and their resources (a line's cost is its jobs'), in one transaction;
     // the copy is then shown and the sums follow.
     void operateCopying() override;
+    // A line another user deleted, or whose list could not be read, kept on the screen with
+    // what was typed in it (the list no longer holds it): still an edit of a stored line.
+    bool editsUnsaved() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): after the question when the form holds what
     // was typed, readStoredAnew.
     QString showStoredAnew() override;
