@@ -109,6 +109,9 @@ private:
     void openReferenceWindow(const char *actionName);
     QDockWidget *createPanelDock(const QString &code, const QString &key);
     void connectPanel(const QString &code, const struct WorkPanel &parts);
+    // Before the inspection sheets' window shows the sheet `SheetKey`: whether every open
+    // work-plan window, which follows it, may let go of what is typed in it (each asks).
+    bool workPlansMayFollow(const QString &SheetKey);
     void forgetDock(int index);
     int registryIndexOf(const QDockWidget *dock) const;
 };
