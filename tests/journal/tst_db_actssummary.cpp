@@ -373,7 +373,7 @@ private slots:
         p.SetFocusFromMain();
         QSelLineEdit *year = endYear ? p.pnlEndPeriod->edYear : p.pnlStartPeriod->edYear;
         if (endYear)
-            year->setFocus(Qt::MouseFocusReason);
+            static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(year->hasFocus());
         if (typedAsItWas) {
             QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(p.pbPrint->isEnabled());
         QVERIFY(p.pbGoToExcel->isEnabled());
 
-        year->setFocus(Qt::MouseFocusReason);
+        static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(year, QStringLiteral("2011"));
         QTest::keyClick(year, Qt::Key_Return);
