@@ -71,6 +71,10 @@ void PanelWP::enableLinesByList()
 
 void PanelWP::ChangeSheetPlanKey(QString PlanKey, bool NeedFocusChange)
 {
+    // Another plan shown (the question before it weighed "Состав" too): what was typed in
+    // the tabs goes with the plan left.
+    if (PlanKey != pnlCalculTariffs->PlanKey)
+        pnlCalculTariffs->dropTypedInput();
     pnlCalculTariffs->PlanKey = PlanKey;
     pnlCalculTariffs->initInfo();
     tabWidget->setTabEnabled(linesTab, !PlanKey.isEmpty());

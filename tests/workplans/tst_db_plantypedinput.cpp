@@ -229,6 +229,36 @@ private slots:
         QVERIFY(!closingAsks(panel));
     }
 
+    // A constant line typed in the composition of plan 2, plan 1 clicked in the head's list:
+    // the question names the plan; "Нет" keeps plan 2 and the line, "Да" shows plan 1 with
+    // nothing of the line left, and nothing asks any more.
+    void anotherPlanDropsTheComposition()
+    {
+        PanelWP *panel = openPlans();
+        QVERIFY(panel);
+        PanelWorkPlan *head = panel->pnlWorkPlan;
+        clickListRow(head->tblReference, head->cmbList, QStringLiteral("2"));
+        panel->GoToLines();
+        panel->pnlCalculTariffs->tabExps->setCurrentIndex(0);
+        QLineEdit *months = panel->pnlCalculTariffs->pnlConstExps->edMonths;
+        typeOver(months, QStringLiteral("6"));
+        panel->tabWidget->setCurrentIndex(0);
+
+        const Asked no = answerProbing([head] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("1")); }, false);
+        QCOMPARE(no.text, QStringLiteral("Изменения плана работ №2 от 05.12.2026 не сохранены. Показать другой план работ и "
+                                         "отказаться от них?"));
+        QCOMPARE(head->PlanKey, QStringLiteral("2"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(months->text(), QStringLiteral("6"));
+
+        const Asked yes = answerProbing([head] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("1")); }, true);
+        QCOMPARE(yes.count, 1);
+        QCOMPARE(head->PlanKey, QStringLiteral("1"));
+        QCOMPARE(panel->pnlCalculTariffs->PlanKey, QStringLiteral("1"));
+        QCOMPARE(months->text(), QString());
+        QVERIFY(!closingAsks(panel));
+    }
+
     void anotherSheetAsksForThePlanFirst_data()
     {
         QTest::addColumn<QString>("part");
@@ -355,6 +385,36 @@ private slots:
         QTest::keyClick(sheetHead->edDate->edDate, Qt::Key_Escape);
         QCOMPARE(answerer.texts, QStringList());
         QVERIFY(!closingAsks(panel));
+    }
+
+    // The demo: "Ведомости осмотров" opened afresh, every sheet clicked, then "Планы работ"
+    // beside it and every sheet clicked again: no question.
+    void demoSheetsAskNothing()
+    {
+        window.reset();
+        TestDb::closeMain();
+        TESTDB_OPEN_DEMO();
+        window = WorkPlanDock::shownMainWindow();
+        QVERIFY(window);
+        PanelIS *sheets = openSheets();
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *sheetHead = sheets->pnlInspectionSheets;
+        sheetHead->periodEdit->setPeriod(QStringLiteral("2026"), QString());
+        QVERIFY(sheetHead->cmbList->count() > 1);
+        DialogAnswerer answerer;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int row = 0; row < sheetHead->cmbList->count(); ++row) {
+                const QString key = sheetHead->cmbList->codeAt(row);
+                clickListRow(sheetHead->tblReference, sheetHead->cmbList, key);
+                QCOMPARE(sheetHead->SheetKey, key);
+            }
+            QCOMPARE(answerer.texts, QStringList());
+            if (pass == 0) {
+                QVERIFY(openPlans());
+                window->dockWidgets.at(window->panelCodes.indexOf(QStringLiteral("1")))->raise();
+            }
+        }
+        QCOMPARE(answerer.texts, QStringList());
     }
 };
 
