@@ -2,6 +2,8 @@
 // keys and focus between the panels.
 #include "mainwindow.h"
 
+#include "panelzvinspectionsheets.h"
+
 #include "qabstractbasepanel.h"
 #include "usersettings.h"
 #include "workpanelregistry.h"
@@ -104,6 +106,8 @@ void MainWindow::connectPanel(const QString &code, const WorkPanel &parts)
         connect(panel, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoToWorkPlanPanel(QString)));
         if (parts.sheetHead)
             connect(parts.sheetHead, SIGNAL(SheetKeyChanged(QString,bool,QString)), this, SLOT(ChangeWorkPlanPanel(QString)));
+        if (auto *head = qobject_cast<PanelZvInspectionSheets *>(parts.sheetHead))
+            head->followersMayGo = [this](const QString &SheetKey) { return workPlansMayFollow(SheetKey); };
         break;
     case 2:
         connect(this, SIGNAL(ChangePlan(QString)), panel, SLOT(ChangeSheetPlanKeyFromMain(QString)));
@@ -252,6 +256,20 @@ void MainWindow::ChangeWorkPlanPanel(QString SheetKey)
 {
     emit ChangePlan(SheetKey);
     emit SetFocusIS();
+}
+
+bool MainWindow::workPlansMayFollow(const QString &SheetKey)
+{
+    for (int index = 0; index < panelCodes.size(); ++index) {
+        if (panelCodes.at(index) != QLatin1String("2"))
+            continue;
+        bool may = true;
+        QMetaObject::invokeMethod(dockWidgets.at(index)->widget(), "mayFollowSheet", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, may), Q_ARG(QString, SheetKey));
+        if (!may)
+            return false;
+    }
+    return true;
 }
 
 void MainWindow::ChangeOrderPanel(QString PlanKey)

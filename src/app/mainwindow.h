@@ -109,6 +109,9 @@ private:
     void openReferenceWindow(const char *actionName);
     QDockWidget *createPanelDock(const QString &code, const QString &key);
     void connectPanel(const QString &code, const struct WorkPanel &parts);
+    // Before the inspection sheets' window shows the sheet `SheetKey`: whether every open
+    // work-plan window, which follows it, may let go of what is typed in it (each asks).
+    bool workPlansMayFollow(const QString &SheetKey);
     void forgetDock(int index);
     // A work tab closed (its tab's or its title line's button, after the one question): its
     // panel goes with it, and nothing of it is asked about again. `now` false: deleted once

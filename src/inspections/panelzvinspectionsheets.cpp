@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCursor>
 
 namespace {
@@ -213,7 +214,16 @@ void PanelZvInspectionSheets::operateColumnInfo()
 
 bool PanelZvInspectionSheets::eventFilter(QObject *watched, QEvent *event)
 {
-    return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QReferencePanel::eventFilter(watched, event);
+    // Esc clears the form after its question and, with a sheet shown, once the windows that
+    // follow the sheet (a work plan) let go of their input: "Нет" in either keeps them all.
+    KeyCommands commands = panelKeyCommands(this);
+    commands.clear = [this] {
+        if (clearingMayGo() && (shownKey.isEmpty() || !followersMayGo || followersMayGo(QString())))
+            operateClearing(true);
+    };
+    return takeKeyCommand(watched, event, commands) || QReferencePanel::eventFilter(watched, event);
 }
 
 QDate PanelZvInspectionSheets::formDate() const
@@ -335,7 +345,7 @@ void PanelZvInspectionSheets::fillFields(QSqlQuery query)
     const QList<SheetPlan> plans = plansOfSheet(SheetKey);
     PlanKey = plans.isEmpty() ? QString() : plans.first().key;
     showPlanButton();
-    takeFormAsShown();
+    noteShownSheet();
     rememberCriteria();
     emit SheetKeyChanged(SheetKey, false, PlanKey);
     connect(cmbHouse, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()), Qt::UniqueConnection);
@@ -343,42 +353,43 @@ void PanelZvInspectionSheets::fillFields(QSqlQuery query)
 
 // ---- input not yet saved ---------------------------------------------------------------------
 
-PanelZvInspectionSheets::FormState PanelZvInspectionSheets::formState() const
+void PanelZvInspectionSheets::noteShownSheet()
 {
-    FormState state;
-    state.key = shownForm.key;
-    state.date = edDate->edDate->text();
-    state.number = edNumber->text();
-    state.house = cmbHouse->currentCode();
-    state.comment = TextLimits::typedText(edComment);
-    state.houseState = TextLimits::typedText(edHouseState);
-    return state;
+    shownKey = cmbList->currentIndex() >= 0 ? cmbList->currentCode() : QString();
+    shownSheetName = shownKey.isEmpty() ? QString() : cmbList->currentText();
 }
 
-void PanelZvInspectionSheets::takeFormAsShown()
+bool PanelZvInspectionSheets::holdsTypedInput(bool houseCounts)
 {
-    shownForm = formState();
-    shownForm.key = cmbList->currentIndex() >= 0 ? cmbList->currentCode() : QString();
-    shownSheetName = shownForm.key.isEmpty() ? QString() : cmbList->currentText();
-}
-
-bool PanelZvInspectionSheets::holdsUnsavedInput(bool houseCounts) const
-{
-    const FormState now = formState();
-    if (now.date != shownForm.date || now.number != shownForm.number || now.comment != shownForm.comment
-        || now.houseState != shownForm.houseState)
-        return true;
-    return houseCounts && !shownForm.key.isEmpty() && now.house != shownForm.house;
+    // Weighed as the form shows its sheet: the list on it (it may have moved to the row
+    // chosen already), and the house just chosen for the list, where it does not count, back
+    // to the sheet's own.
+    const int chosen = cmbList->currentIndex();
+    const QString house = cmbHouse->currentCode();
+    const bool houseBack = !houseCounts && !shownKey.isEmpty() && house != criteriaHouse;
+    const QSignalBlocker listBlocker(cmbList);
+    const QSignalBlocker houseBlocker(cmbHouse);
+    if (shownKey.isEmpty())
+        cmbList->setCurrentIndex(-1);
+    else
+        cmbList->select(shownKey);
+    if (houseBack)
+        cmbHouse->select(criteriaHouse);
+    const bool typed = partsHoldInput(this, true);
+    cmbList->setCurrentIndex(chosen);
+    if (houseBack)
+        cmbHouse->select(house);
+    return typed;
 }
 
 bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCount)
 {
-    const bool form = holdsUnsavedInput(houseCounts);
+    const bool form = holdsTypedInput(houseCounts);
     const QString linesSheet = linesCount && unsavedLinesSheet ? unsavedLinesSheet() : QString();
     if (!form && linesSheet.isEmpty())
         return true;
     QString text;
-    if (form && shownForm.key.isEmpty())
+    if (form && shownKey.isEmpty())
         text = linesSheet.isEmpty()
                    ? tr("Новая ведомость осмотра не сохранена. Отказаться от введённого?")
                    : tr("Новая ведомость осмотра и изменения строк ведомости осмотра «%1» на вкладке «Состав» не "
@@ -399,7 +410,7 @@ bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCo
 
 bool PanelZvInspectionSheets::mayPrintStored()
 {
-    const bool form = holdsUnsavedInput(true);
+    const bool form = holdsTypedInput(true);
     const QString linesSheet = unsavedLinesSheet ? unsavedLinesSheet() : QString();
     if (!form && linesSheet.isEmpty())
         return true;
@@ -440,11 +451,11 @@ void PanelZvInspectionSheets::restoreCriteria()
 void PanelZvInspectionSheets::keepListOnShownSheet()
 {
     disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
-    if (shownForm.key.isEmpty()) {
+    if (shownKey.isEmpty()) {
         cmbList->setCurrentIndex(-1);
         tblReference->clearSelection();
     } else {
-        cmbList->select(shownForm.key);
+        cmbList->select(shownKey);
     }
     connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
 }
@@ -454,7 +465,10 @@ void PanelZvInspectionSheets::operateSelection(int index)
     // The user chose another sheet in the list (or emptied the choice): input not yet
     // saved, in the form or in the lines that the choice reads again, is not dropped
     // without a word; "Нет" keeps the sheet shown as it is.
-    if (sender() == cmbList && cmbList->currentCode() != shownForm.key && !mayDropUnsavedInput(true, true)) {
+    // The windows that follow the sheet (a work plan) ask about their own input before the
+    // form moves, so that "Нет" there keeps this sheet too.
+    if (sender() == cmbList && cmbList->currentCode() != shownKey
+        && (!mayDropUnsavedInput(true, true) || (followersMayGo && !followersMayGo(cmbList->currentCode())))) {
         keepListOnShownSheet();
         return;
     }
@@ -468,7 +482,7 @@ void PanelZvInspectionSheets::clearForNew()
 {
     // The program empties the form for a new sheet (the house too, which lists the sheets
     // of every house again): nothing the user typed is at stake any more.
-    shownForm = FormState();
+    shownKey.clear();
     shownSheetName.clear();
     // The print and the way to a plan no longer stand for the sheet the form left.
     SheetKey.clear();
@@ -523,7 +537,7 @@ void PanelZvInspectionSheets::operateSaving()
     if (cmbList->currentIndex() >= 0)
         QReferencePanel::operateSelection(cmbList->currentIndex());
     else
-        takeFormAsShown();
+        noteShownSheet();
     connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
     emit SheetKeyChanged(SheetKey, isNew, PlanKey);
 }
@@ -564,7 +578,7 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
         periodEdit->setPeriod(currentYear, currentMonth);
         SetSheetDateAndNumber(QDate::currentDate());
     }
-    takeFormAsShown();
+    noteShownSheet();
     rememberCriteria();
     // A cleared form has no house: the list filter drops it and keeps the period.
     listCriteria.take();
@@ -584,16 +598,17 @@ void PanelZvInspectionSheets::changeCriteria()
     // Another house or period: the list shows its sheets and the form becomes a new sheet
     // of them. What was typed into a sheet shown is not dropped without a word; "Нет"
     // keeps the sheet and the list as they were.
-    const bool sheetShown = !shownForm.key.isEmpty();
+    const bool sheetShown = !shownKey.isEmpty();
     if (sheetShown && !mayDropUnsavedInput(false, false)) {
         restoreCriteria();
         return;
     }
     const bool houseChosen = sender() == cmbHouse;
     const QString house = cmbHouse->currentCode();
-    // A new sheet keeps what the user typed; only the proposals follow the period.
-    const bool proposed = sheetShown
-                          || (edDate->edDate->text() == shownForm.date && edNumber->text() == shownForm.number);
+    // A new sheet keeps what the user typed; only the proposals follow the period (an empty
+    // field keeps nothing).
+    const auto untyped = [](const QLineEdit *edit) { return !edit->isModified() || edit->text().isEmpty(); };
+    const bool proposed = sheetShown || (untyped(edDate->edDate) && untyped(edNumber));
     connectCriteria(false);
     if (sheetShown) {
         disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
@@ -615,13 +630,10 @@ void PanelZvInspectionSheets::changeCriteria()
     listCriteria.take();
     populateList();
     tblReference->clearSelection();
-    if (proposed) {
+    if (proposed)
         SetSheetDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
-        shownForm.date = edDate->edDate->text();
-        shownForm.number = edNumber->text();
-    }
     if (sheetShown)
-        takeFormAsShown();
+        noteShownSheet();
     rememberCriteria();
     connectCriteria(true);
 }

@@ -48,11 +48,15 @@ public:
     // (another sheet chosen in the list reads the lines again), empty when there are none.
     std::function<QString()> unsavedLinesSheet;
 
-    // Whether the form holds input that no save has written: it differs from what the
-    // program last put into it (a sheet as loaded or saved, a new sheet as proposed). The
-    // house of a new sheet chooses the list and counts as no input; so does the house just
+    // Set by the main window: before the form shows another sheet (`SheetKey`, empty for
+    // none), whether the windows that follow the sheet shown (a work plan) may let go of what
+    // is typed in them, their user asked; "Нет" keeps the sheet shown.
+    std::function<bool(const QString &SheetKey)> followersMayGo;
+
+    // Whether the form holds input that no save has written (the panels' one unsaved state).
+    // The house of a new sheet chooses the list and counts as no input; so does the house just
     // chosen for the list when `houseCounts` is false.
-    bool holdsUnsavedInput(bool houseCounts = true) const;
+    bool holdsTypedInput(bool houseCounts = true);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;
@@ -102,18 +106,7 @@ private:
     // The number proposed to a new sheet and its check inside the save.
     DocumentNumberGuard sheetNumbers{QStringLiteral("zv_inspection_sheets"), QStringLiteral("sheet_key"),
                                      QStringLiteral("sheet_date"), QStringLiteral("sheet_number")};
-    // The fields of the form as a save writes them.
-    struct FormState
-    {
-        QString key; // the sheet shown; empty for a new one
-        QString date;
-        QString number;
-        QString house;
-        QString comment;
-        QString houseState;
-    };
-
-    FormState shownForm;    // the form as the program last set it
+    QString shownKey;       // the sheet the form shows; empty for a new one
     QString shownSheetName; // the list's text of the sheet shown
     // The house and the period the list was last made for, to go back to when the user
     // keeps the form as it is.
@@ -128,9 +121,8 @@ private:
     // The date on the form; invalid when the field is empty.
     QDate formDate() const;
     void connectCriteria(bool on);
-    FormState formState() const;
-    // The form as it stands now is what the program put into it: nothing unsaved.
-    void takeFormAsShown();
+    // The sheet the form shows now is the one the program put into it (loaded, saved, none).
+    void noteShownSheet();
     void rememberCriteria();
     // The list's house and period as they were before the user's choice.
     void restoreCriteria();

@@ -46,11 +46,12 @@ PanelPeriodEdit::PanelPeriodEdit(QWidget *parent)
 
     connect(pbPrev, &QPushButton::clicked, this, &PanelPeriodEdit::pbPrev_clicked);
     connect(pbNext, &QPushButton::clicked, this, &PanelPeriodEdit::pbNext_clicked);
-    // The year is reported whenever the user finishes it (Enter or leaving the field
-    // with one to four digits), also when the text is unchanged; the line edit's own
-    // signal stays silent for an unchanged text.
+    // The year is reported when the user finishes it (Enter or leaving the field with one
+    // to four digits) and the period is another than the one known: the focus coming back
+    // to the field and leaving it again changes nothing.
     edYear->installEventFilter(this);
     connect(cmbMonth, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PanelPeriodEdit::periodEdited);
+    knownPeriod = periodText();
 }
 
 bool PanelPeriodEdit::eventFilter(QObject *watched, QEvent *event)
@@ -63,7 +64,7 @@ bool PanelPeriodEdit::eventFilter(QObject *watched, QEvent *event)
             const int key = static_cast<QKeyEvent *>(event)->key();
             finished = key == Qt::Key_Return || key == Qt::Key_Enter;
         }
-        if (finished && edYear->hasAcceptableInput())
+        if (finished && edYear->hasAcceptableInput() && periodText() != knownPeriod)
             periodEdited();
     }
     return QWidget::eventFilter(watched, event);
@@ -85,11 +86,13 @@ void PanelPeriodEdit::setPeriod(const QString &year, const QString &month)
 void PanelPeriodEdit::setYear(const QString &year)
 {
     edYear->setText(year);
+    knownPeriod = periodText();
 }
 
 void PanelPeriodEdit::setMonth(const QString &month)
 {
     cmbMonth->select(month);
+    knownPeriod = periodText();
 }
 
 QString PanelPeriodEdit::periodText() const
@@ -99,6 +102,7 @@ QString PanelPeriodEdit::periodText() const
 
 void PanelPeriodEdit::periodEdited()
 {
+    knownPeriod = periodText();
     emit periodChanges(edYear->text(), cmbMonth->currentCode());
 }
 

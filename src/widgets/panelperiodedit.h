@@ -1,7 +1,8 @@
 #pragma once
 // Choice of a month of a year: "<", a four-digit year field, a drop-down of month
 // names and ">"; the buttons step the period a month back or forward across year
-// ends.
+// ends. A period is reported (periodChanges) only when it is another than the one last
+// reported or set: the year field left or confirmed as it was reports nothing.
 #include <QString>
 #include <QWidget>
 
@@ -42,4 +43,6 @@ protected:
 private:
     QPushButton *makeStepButton(const QString &text);
     void step(int months);
+    // periodText() as last reported or set.
+    QString knownPeriod;
 };

@@ -139,10 +139,10 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
     }
     const QString date = normalizedDate(text());
     if (!date.isEmpty()) {
-        // Written out whole, a date the user typed stays the user's (isModified).
-        const bool usersText = isModified();
+        // Written in its form, a typed date is still the user's.
+        const bool typed = isModified();
         QLineEdit::setText(date);
-        setModified(usersText);
+        setModified(typed);
         QSelLineEdit::focusOutEvent(event);
         return;
     }

@@ -67,8 +67,9 @@ signals:
 
 public slots:
     void initInfo();
-    // Esc in an expense tab: the tab's form cleared for a new line; the defect table shows
-    // its lines as stored, what was typed taken back.
+    // Esc in an expense tab, after the question that weighed every tab: the tab's form
+    // cleared for a new line (the defect table shows its lines as stored, what was typed
+    // taken back), and so is every other tab that holds typed input.
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     // Alt+D in an expense tab: the deletion of that tab's panel, as its "Удалить" does.
@@ -76,6 +77,9 @@ public slots:
     virtual void operateSelection();
     void EditInfo(QString ExpType, QString ExpSum, QString Tariff, bool needSignal);
     void operateTabChanged();
+    // What is typed in any tab goes (the plan left for another): each tab that holds input
+    // is cleared as its Esc clears it.
+    void dropTypedInput();
     // Writes the plan's figures as their parts make them (the button of the notice).
     void bringAlong();
     // The figures shown follow what is stored when it changed since they were shown,
@@ -111,6 +115,8 @@ private:
     PlanTariffs::Figures figuresAsStored() const;
     // Puts the focus into the current expense tab.
     void focusCurrentTab();
+    // Clears the tabs that hold typed input, and the tab `shown` (-1: none) whatever it holds.
+    void clearTabs(int shown);
 
     QGridLayout *grid = nullptr;
     TariffKindValues values;

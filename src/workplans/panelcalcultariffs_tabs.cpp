@@ -84,23 +84,30 @@ void PanelCalculTariffs::focusCurrentTab()
 
 void PanelCalculTariffs::operateClearing(bool)
 {
-    switch (tabExps->currentIndex()) {
-    case ConstTab:
-        pnlConstExps->operateClearing(true);
-        break;
-    case DefectTab:
-        // Esc in the table takes back what was typed: the lines as stored (not at the
-        // start, when the table was just read).
-        if (!initPending())
-            pnlDefectExps->populate();
-        break;
-    case ManageTab:
-        pnlManageExps->operateClearing(true);
-        break;
-    default:
+    const int shown = tabExps->currentIndex();
+    if (shown < ConstTab || shown > ManageTab)
         return;
-    }
+    clearTabs(shown);
     focusCurrentTab();
+}
+
+void PanelCalculTariffs::dropTypedInput()
+{
+    clearTabs(-1);
+}
+
+void PanelCalculTariffs::clearTabs(int shown)
+{
+    // The question weighed every tab: what it named goes from each, so that the next Esc
+    // finds nothing typed.
+    if (shown == ConstTab || partsHoldInput(pnlConstExps, true))
+        pnlConstExps->operateClearing(shown == ConstTab);
+    // Esc in the table takes back what was typed: the lines as stored (not at the start,
+    // when the table was just read).
+    if ((shown == DefectTab && !initPending()) || pnlDefectExps->hasUnsavedEdits())
+        pnlDefectExps->populate();
+    if (shown == ManageTab || partsHoldInput(pnlManageExps, true))
+        pnlManageExps->operateClearing(shown == ManageTab);
 }
 
 void PanelCalculTariffs::operateDeletion()

@@ -427,7 +427,6 @@ void PanelWorkPlan::fillFields(QSqlQuery query)
     storedSheet = variantText(query.value(7));
     showSheet(storedSheet);
     PlanKey = cmbList->currentCode();
-    loadedForm = formValues();
     emit PlanKeyChanged(PlanKey, false);
     connectHouseCriteria();
 }
@@ -476,9 +475,31 @@ void PanelWorkPlan::changeCriteria()
     listCriteria.take();
     populateList();
     tblReference->clearSelection();
-    SetPlanDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    proposeUntypedDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
     notePeriod();
     connectCriteria();
+}
+
+void PanelWorkPlan::proposeUntypedDateAndNumber(const QDate &date)
+{
+    // An empty field keeps nothing typed.
+    QList<const QWidget *> proposed;
+    QDate numbered = date;
+    if (edDate->edDate->isModified() && !edDate->edDate->text().isEmpty()) {
+        const QDate typed = QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
+        if (typed.isValid())
+            numbered = typed;
+    } else {
+        edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+        proposed << edDate;
+    }
+    if (!edNumber->isModified() || edNumber->text().isEmpty()) {
+        edNumber->setText(planNumbers.propose(numbered));
+        proposed << edNumber;
+    }
+    // Proposals of a new plan, not the user's input; what the user typed stays typed.
+    if (formRecordCode().isEmpty())
+        takeProposalsAsShown(proposed);
 }
 
 void PanelWorkPlan::SetPlanDateAndNumber(QDate SetFromDate)
@@ -486,11 +507,8 @@ void PanelWorkPlan::SetPlanDateAndNumber(QDate SetFromDate)
     edDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
     edNumber->setText(planNumbers.propose(SetFromDate));
     // Proposals of a new plan, not the user's input.
-    if (formRecordCode().isEmpty() && !newPlanForm.isEmpty()) {
-        const QStringList now = formValues();
-        newPlanForm[0] = now.at(0);
-        newPlanForm[1] = now.at(1);
-    }
+    if (formRecordCode().isEmpty())
+        takeProposalsAsShown({edDate, edNumber});
 }
 
 void PanelWorkPlan::SetPlanDateAndNumber()
@@ -506,8 +524,8 @@ void PanelWorkPlan::SetUK()
     if (querySize(query, mainDatabase) != 1 || !query.next())
         return;
     cmbFirm->select(variantText(query.value(0)));
-    if (formRecordCode().isEmpty() && !newPlanForm.isEmpty())
-        newPlanForm[3] = formValues().at(3);
+    if (formRecordCode().isEmpty())
+        takeProposalsAsShown({cmbFirm});
 }
 
 void PanelWorkPlan::StartComboBox()
@@ -553,12 +571,10 @@ void PanelWorkPlan::announceNewPlan()
     formShowsNewRecord();
     DecimalFields::putValue(edTariffSum, QStringLiteral("0"));
     emit PlanKeyChanged(PlanKey, false);
-    takeNewPlanAsShown();
-}
-
-void PanelWorkPlan::takeNewPlanAsShown()
-{
-    newPlanForm = formValues();
+    // The date and number the program puts in next are proposals again, until typed over.
+    edDate->edDate->setModified(false);
+    edNumber->setModified(false);
+    takeInputsAsShown();
 }
 
 void PanelWorkPlan::operateClearing()

@@ -72,17 +72,15 @@ public:
     // The list and the plan's tariff as stored now, the plan shown kept with what the user
     // typed in it; a plan that is gone from the list is shown no longer.
     void showStoredFigures();
-    // Whether the plan shown holds what the user typed and has not saved.
-    bool holdsUnsavedInput() const;
     // The list and the plan shown read anew (what was typed in it is dropped); a new plan
     // being typed stays.
     void readStoredAnew();
-    // Alt+R, "Обновить" (the refreshing of every panel, QAbstractBasePanel): the question
-    // is asked when the plan shown holds what was typed; then readStoredAnew.
-    bool editsUnsaved() override;
-    // A new plan being typed, which another plan chosen (or another sheet) drops.
-    bool newRecordTyped() override;
+    // Alt+R, "Обновить" (the refreshing of every panel, QAbstractBasePanel): after the
+    // question when the plan shown holds what was typed, readStoredAnew.
     QString showStoredAnew() override;
+    // The plan the form shows, in the words of a question: "плана работ №2 от 05.12.2026", or
+    // empty for a new plan.
+    QString shownPlanName() const;
     // The focus to the first field the user may edit.
     void focusFirstField();
 
@@ -127,6 +125,12 @@ public slots:
     void SetPlanDateAndNumber();
     void pbPrint_clicked();
     void SetUK();
+
+protected:
+    // Another plan chosen in the list: the question names the plan shown.
+    QString anotherRecordQuestion() const override;
+    // The period, and the house of a new plan, choose the list: no input.
+    QList<const QWidget *> choosingInputs() const override;
 
 private slots:
     // The sheets offered follow the house chosen.
@@ -185,13 +189,8 @@ private:
     // The sheet the loaded plan is stored with; empty for a new plan.
     QString storedSheet;
 
-    // What the user edits in the form, and the same as the plan was loaded: a difference
-    // is input not saved.
-    QStringList formValues() const;
-    QStringList loadedForm;
-    // The form of a new plan as the program prepared it (its proposals, the sheet's
-    // fields); empty before the first. A difference, other than the house that also
-    // chooses the list, is a new plan being typed.
-    QStringList newPlanForm;
-    void takeNewPlanAsShown();
+    // The date and number proposed for `date` where the user has not typed them (another
+    // house or period chosen for a new plan): a number typed stays, and a date typed is the
+    // one the number is proposed for.
+    void proposeUntypedDateAndNumber(const QDate &date);
 };

@@ -88,7 +88,6 @@ void PanelWorkPlan::operateCopying()
     const QString number = edNumber->text();
     const QString sheet = cmbSheet->currentCode();
     const QString keptSheet = storedSheet;
-    const QStringList keptForm = loadedForm;
     // The form is saved as a new plan: the list lets go of the plan copied.
     RefBookList::reselect(this, QString());
     tblReference->clearSelection();
@@ -108,7 +107,6 @@ void PanelWorkPlan::operateCopying()
     showSheet(sheet);
     RefBookList::reselect(this, original);
     tblReference->selectRow(cmbList->currentIndex());
-    loadedForm = keptForm;
     PlanKey = original;
 }
 
@@ -117,10 +115,28 @@ bool PanelWorkPlan::postSave()
     return PlanTariffs::bringAlong(this, recordCode, &refusal) == PlanTariffs::Outcome::Done;
 }
 
-QStringList PanelWorkPlan::formValues() const
+QString PanelWorkPlan::shownPlanName() const
 {
-    return {edDate->edDate->text(), edNumber->text(), cmbHouse->currentCode(), cmbFirm->currentCode(),
-            TextLimits::typedText(edComment), cmbSheet->currentCode()};
+    if (formRecordCode().isEmpty())
+        return QString();
+    return tr("плана работ №%1 от %2").arg(currentListText(3), currentListText(2));
+}
+
+QString PanelWorkPlan::anotherRecordQuestion() const
+{
+    const QString plan = shownPlanName();
+    return plan.isEmpty() ? tr("Новый план работ не сохранён. Показать другой план работ и отказаться от него?")
+                          : tr("Изменения %1 не сохранены. Показать другой план работ и отказаться от них?").arg(plan);
+}
+
+QList<const QWidget *> PanelWorkPlan::choosingInputs() const
+{
+    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
+    choosing << periodEdit;
+    // The house of a new plan chooses the list as well: chosen alone it is no input.
+    if (cmbList->currentIndex() < 0)
+        choosing << cmbHouse;
+    return choosing;
 }
 
 void PanelWorkPlan::showStoredFigures()
@@ -137,25 +153,6 @@ void PanelWorkPlan::showStoredFigures()
     RefBookList::refillKeepingRecord(this);
     if (!shown.isEmpty())
         DecimalFields::putValue(edTariffSum, variantText(stored.value(0)));
-}
-
-bool PanelWorkPlan::holdsUnsavedInput() const
-{
-    // A new plan being typed is not read anew (nothing of it is stored), so it is never lost.
-    // The plan is the one the form shows (the list may have moved to another already).
-    return !formRecordCode().isEmpty() && formValues() != loadedForm;
-}
-
-bool PanelWorkPlan::newRecordTyped()
-{
-    if (!formRecordCode().isEmpty() || newPlanForm.isEmpty())
-        return false;
-    QStringList now = formValues();
-    QStringList shown = newPlanForm;
-    // The house of a new plan chooses the list as well: chosen alone it is no input.
-    now[2].clear();
-    shown[2].clear();
-    return now != shown;
 }
 
 void PanelWorkPlan::readStoredAnew()
@@ -179,11 +176,6 @@ void PanelWorkPlan::readStoredAnew()
     SetPlanDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
     SetUK();
     takeInputsAsShown();
-}
-
-bool PanelWorkPlan::editsUnsaved()
-{
-    return holdsUnsavedInput();
 }
 
 QString PanelWorkPlan::showStoredAnew()

@@ -106,7 +106,7 @@ void PanelWorkPlan::prepareFromSheet()
     }
     // Nothing of a plan shown before is carried into the new one.
     edComment->clear();
-    takeNewPlanAsShown();
+    takeInputsAsShown();
 }
 
 // ---- the sheets a plan may be made from ------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "panelwp.h"
 
+#include "appglobals.h"
+#include "database.h"
 #include "keyfilter.h"
 #include "panelcalcultariffs.h"
 #include "panelworkplanconstexps.h"
@@ -10,9 +12,11 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
+#include "refbookdates.h"
 #include "worktabs.h"
 
 #include <QKeyEvent>
+#include <QSqlQuery>
 #include <QTabWidget>
 
 namespace {
@@ -67,6 +71,10 @@ void PanelWP::enableLinesByList()
 
 void PanelWP::ChangeSheetPlanKey(QString PlanKey, bool NeedFocusChange)
 {
+    // Another plan shown (the question before it weighed "Состав" too): what was typed in
+    // the tabs goes with the plan left.
+    if (PlanKey != pnlCalculTariffs->PlanKey)
+        pnlCalculTariffs->dropTypedInput();
     pnlCalculTariffs->PlanKey = PlanKey;
     pnlCalculTariffs->initInfo();
     tabWidget->setTabEnabled(linesTab, !PlanKey.isEmpty());
@@ -114,9 +122,17 @@ void PanelWP::ChangeSheetPlanKeyFromMain(QString SheetKey)
 {
     // Another sheet chosen, or none (the sheets' tab opened or closed): the head takes the
     // sheet's plan, and "Состав" follows it. What is typed and not saved in either tab goes
-    // only after a question; "Нет" keeps the plan shown, its input and its sheet.
-    if (!mayShowAnother())
+    // only after a question, asked before the sheets' window moved (mayFollowSheet) or here;
+    // "Нет" keeps the plan shown, its input and its sheet.
+    const bool agreed = !agreedSheet.isNull() && agreedSheet == SheetKey;
+    agreedSheet = QString();
+    // The sheet followed announced again (saved, double-clicked): what is typed stays.
+    if (!agreed && SheetKey == this->SheetKey && partsHoldInput(this, true))
         return;
+    if (!agreed && !askToFollow(SheetKey))
+        return;
+    // What was typed in "Состав" goes with the plan left, in every tab.
+    pnlCalculTariffs->dropTypedInput();
     this->SheetKey = SheetKey;
     pnlWorkPlan->SheetKey = SheetKey;
     pnlWorkPlan->operateClearing(true);
@@ -125,6 +141,47 @@ void PanelWP::ChangeSheetPlanKeyFromMain(QString SheetKey)
     pnlCalculTariffs->PlanKey = pnlWorkPlan->PlanKey;
     pnlCalculTariffs->initInfo();
     enableLinesByList();
+}
+
+bool PanelWP::mayFollowSheet(const QString &SheetKey)
+{
+    agreedSheet = QString();
+    if (SheetKey == this->SheetKey)
+        return true;
+    if (!askToFollow(SheetKey))
+        return false;
+    agreedSheet = SheetKey.isNull() ? QStringLiteral("") : SheetKey;
+    return true;
+}
+
+bool PanelWP::askToFollow(const QString &key)
+{
+    followedSheetName = QStringLiteral("-");
+    if (!key.isEmpty()) {
+        QSqlQuery sheet(mainDatabase);
+        sheet.prepare(QStringLiteral("SELECT sheet_number, sheet_date FROM %1zv_inspection_sheets WHERE sheet_key = ?")
+                          .arg(tablePrefix));
+        sheet.addBindValue(key.toLongLong());
+        if (sheet.exec() && sheet.next())
+            followedSheetName = tr("№%1 от %2").arg(variantText(sheet.value(0)), RefBookDates::shownText(sheet.value(1)));
+    }
+    followedSheetAsked = true;
+    const bool may = mayShowAnother();
+    followedSheetAsked = false;
+    return may;
+}
+
+QString PanelWP::anotherRecordQuestion() const
+{
+    const QString plan = pnlWorkPlan->shownPlanName();
+    const QString unsaved = plan.isEmpty() ? tr("Новый план работ не сохранён.")
+                                           : tr("Изменения %1 не сохранены.").arg(plan);
+    const QString drop = plan.isEmpty() ? tr("отказаться от него") : tr("отказаться от них");
+    if (!followedSheetAsked)
+        return tr("%1 Показать другой план работ и %2?").arg(unsaved, drop);
+    if (followedSheetName == QLatin1String("-"))
+        return tr("%1 Показать план работ без ведомости осмотра и %2?").arg(unsaved, drop);
+    return tr("%1 Перейти к плану работ ведомости осмотра %2 и %3?").arg(unsaved, followedSheetName, drop);
 }
 
 void PanelWP::ChangeSheetPlanKeyFromMain()

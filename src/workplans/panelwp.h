@@ -32,8 +32,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Before the inspection sheets' window shows the sheet `SheetKey`, which this window then
+    // follows: true when nothing typed in the head or in "Состав" would go, or when the user,
+    // asked in the words of the plan ("Нет" preselected), agrees to drop it; the sheet then
+    // announced is followed without asking again.
+    Q_INVOKABLE bool mayFollowSheet(const QString &SheetKey);
+
 protected:
     bool event(QEvent *event) override;
+    // Names the plan shown and, while a sheet is to be followed, that sheet.
+    QString anotherRecordQuestion() const override;
 
 public slots:
     void operateClearing(bool changeFocus) override;
@@ -50,6 +58,13 @@ public slots:
 
 private:
     bool followPending = false;
+    // The sheet the user agreed to follow before its window announced it (null: none); the
+    // sheet named by the question being asked ("№7 от 10.12.2026"; "-" for none).
+    QString agreedSheet;
+    QString followedSheetName;
+    bool followedSheetAsked = false;
+    // Asks about following the sheet `key`.
+    bool askToFollow(const QString &key);
     // followStored once control is back in the event loop (a write of this window may be
     // in its transaction while a message it shows makes the window active again).
     void followStoredLater();

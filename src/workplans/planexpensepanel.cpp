@@ -225,7 +225,6 @@ void PlanExpensePanel::finishForm(QLabel *ownLabel, QWidget *ownInput, const QSt
     connect(edMonths, SIGNAL(editingFinished()), this, SLOT(recalcTariff()));
     connect(edTotalSum, SIGNAL(editingFinished()), this, SLOT(recalcTariff()));
     connect(tblReference, SIGNAL(doubleClicked(QModelIndex)), this, SLOT(TabDblClicked()));
-    shownForm = formValues();
 }
 
 // ---- list and sums ----------------------------------------------------------------------
@@ -438,7 +437,8 @@ void PlanExpensePanel::afterClear()
     costOfJobs = PlanExpenses::lineHasJobs(PlanKey, kind, cmbList->currentCode());
     if (edTotalSum)
         edTotalSum->setEnabled(!costOfJobs);
-    shownForm = formValues();
+    // The form emptied by the program: nothing in it is typed.
+    takeInputsAsShown();
 }
 
 bool PlanExpensePanel::saveRecord()
@@ -449,22 +449,9 @@ bool PlanExpensePanel::saveRecord()
     return false;
 }
 
-QStringList PlanExpensePanel::formValues() const
+bool PlanExpensePanel::formTyped()
 {
-    if (!edMonths)
-        return QStringList();
-    QStringList values{cmbExpenditure->cmbComboBox->currentCode(), edMonths->text(),
-                       costOfJobs ? QString() : edTotalSum->text()};
-    if (auto *choice = qobject_cast<QPopComboBoxWithRefDialog *>(ownInput))
-        values << choice->cmbComboBox->currentCode();
-    else if (auto *figure = qobject_cast<QLineEdit *>(ownInput))
-        values << figure->text();
-    return values;
-}
-
-bool PlanExpensePanel::holdsUnsavedInput() const
-{
-    return formValues() != shownForm;
+    return partsHoldInput(this, true);
 }
 
 bool PlanExpensePanel::listReadAgain(const QString &shown, const QString &name)
@@ -474,7 +461,7 @@ bool PlanExpensePanel::listReadAgain(const QString &shown, const QString &name)
         unreadLineName.clear();
         return true;
     }
-    if (!shown.isEmpty() && holdsUnsavedInput())
+    if (!shown.isEmpty() && formTyped())
         unreadLineName = name;
     else
         showListedRecord(-1);
@@ -493,7 +480,7 @@ void PlanExpensePanel::showStoredList()
     if (!shown.isEmpty() && cmbList->currentCode() != shown) {
         // Another user deleted the line: without its row the form would be saved as a new
         // line. Typed input stays on the screen until the user reads the list anew.
-        if (holdsUnsavedInput()) {
+        if (formTyped()) {
             goneLine = shown;
             goneLineName = name;
         } else {
@@ -550,7 +537,8 @@ void PlanExpensePanel::operateCopying()
 
 bool PlanExpensePanel::editsUnsaved()
 {
-    return holdsUnsavedInput();
+    const bool lineLost = !goneLine.isEmpty() || !unreadLineName.isEmpty();
+    return QReferencePanel::editsUnsaved() || (lineLost && newRecordTyped());
 }
 
 QString PlanExpensePanel::showStoredAnew()

@@ -67,8 +67,6 @@ public:
     // A refused save shows the list as stored, the form keeping what was typed.
     bool saveRecord() override;
 
-    // Whether the form holds what the user typed and has not saved.
-    bool holdsUnsavedInput() const;
     // The list (and the sums) as stored now, the line shown kept with what the user typed
     // in it; a line that is gone from the list is shown no longer, unless the user typed in
     // it: the input stays, and "Ok" tells that the line was deleted. A tariff in the form is
@@ -91,9 +89,11 @@ public slots:
     // with its jobs and their resources (a line's cost is its jobs'), in one transaction;
     // the copy is then shown and the sums follow.
     void operateCopying() override;
-    // Alt+R, "Обновить" (QAbstractBasePanel): asked about when the form holds what was
-    // typed; then readStoredAnew.
+    // A line another user deleted, or whose list could not be read, kept on the screen with
+    // what was typed in it (the list no longer holds it): still an edit of a stored line.
     bool editsUnsaved() override;
+    // Alt+R, "Обновить" (QAbstractBasePanel): after the question when the form holds what
+    // was typed, readStoredAnew.
     QString showStoredAnew() override;
 
 protected:
@@ -133,10 +133,8 @@ protected:
     // lineColumns): it writes and expects as loaded only what the user could change.
     QString lineUpdate(const QStringList &values) const;
 
-    // What the user edits in the form (the total only where it is typed), and the same as
-    // the form was filled or emptied last.
-    QStringList formValues() const;
-    QStringList shownForm;
+    // Whether the form holds what the user typed and has not saved (a line shown or a new one).
+    bool formTyped();
     // The kind's own input (a call reason or a percent).
     QWidget *ownInput = nullptr;
 

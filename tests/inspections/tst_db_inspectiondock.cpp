@@ -3,6 +3,7 @@
 // lines, and the structural passport opens from its menu entry.
 #include "inspectionfixtures.h"
 
+#include "dialoganswerer.h"
 #include "refbookharness.h"
 #include "dlgzvhouseconstructions.h"
 #include "mainwindow.h"
@@ -22,6 +23,8 @@
 #include "workpanelregistry.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -100,6 +103,67 @@ private slots:
         // Asking for the sheet's work plan opens the work-plan dock beside this one.
         QTest::mouseClick(head->pbGoWorkPlan, Qt::LeftButton);
         QCOMPARE(window.panelCodes, (QStringList{"1", "2"}));
+    }
+
+    // A figure typed in a line of "Состав", then Esc in the head: the question names the
+    // lines; "Нет" keeps the sheet and the figure, "Да" clears the head and drops the lines,
+    // and the next Esc asks nothing.
+    void escInTheHeadAsksOverTypedLines()
+    {
+        MainWindow window(nullptr);
+        window.show();
+        window.ui->actInspection->trigger();
+        auto *panel = qobject_cast<PanelIS *>(window.dockWidgets.first()->widget());
+        QVERIFY(panel);
+        PanelZvInspectionSheets *head = panel->pnlInspectionSheets;
+        PanelZvInspectionSheetLines *lines = panel->pnlInspectionSheetLines;
+        QTRY_VERIFY(!head->firstClearing && lines->actDelete);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPopTableView *list = head->tblReference;
+        int row = -1;
+        for (int r = 0; r < head->cmbList->count(); ++r) {
+            if (head->cmbList->codeAt(r) == QStringLiteral("2"))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(row, 2)).center());
+        QCOMPARE(head->SheetKey, QStringLiteral("2"));
+        panel->tabWidget->setCurrentIndex(1);
+        QSumTableWidget *table = lines->tblReference;
+        QCOMPARE(table->rowCount(), 1);
+        const QModelIndex cell = table->model()->index(0, PanelZvInspectionSheetLines::WorkSumColumn);
+        table->setFocus(Qt::OtherFocusReason);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        QApplication::processEvents();
+        const QList<QLineEdit *> editors = table->viewport()->findChildren<QLineEdit *>();
+        QVERIFY(!editors.isEmpty());
+        editors.last()->selectAll();
+        QTest::keyClicks(editors.last(), QStringLiteral("15"));
+        QTest::keyClick(editors.last(), Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(lines->hasUnsavedLines());
+        panel->tabWidget->setCurrentIndex(0);
+
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            QTest::keyClick(head->edDate->edDate, Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(head->SheetKey, QStringLiteral("2"));
+            QVERIFY(lines->hasUnsavedLines());
+            QCOMPARE(table->item(0, PanelZvInspectionSheetLines::WorkSumColumn)->text(), QStringLiteral("15"));
+        }
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            QTest::keyClick(head->edDate->edDate, Qt::Key_Escape);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY(head->SheetKey.isEmpty());
+            QVERIFY(!lines->hasUnsavedLines());
+        }
+        DialogAnswerer answerer;
+        QTest::keyClick(head->edDate->edDate, Qt::Key_Escape);
+        QCOMPARE(answerer.texts, QStringList());
     }
 
     // The work plans opened from a sheet follow the sheet (their head bound to it); with

@@ -346,6 +346,56 @@ private slots:
         QCOMPARE(p.pbGoToExcel->isEnabled(), input != QLatin1String("reason"));
     }
 
+    void unchangedPeriodKeepsTheReport_data()
+    {
+        QTest::addColumn<bool>("endYear");
+        QTest::addColumn<bool>("typedAsItWas");
+        QTest::newRow("back to the tab, the start year left by a click in the table") << false << false;
+        QTest::newRow("the start year typed as it was, Enter") << false << true;
+        QTest::newRow("the end year typed as it was, Enter") << true << true;
+    }
+
+    // Back from another tab the focus is in the start year: leaving it, or typing the year it
+    // shows, changes no criterion, and the report stays with its buttons; a year typed
+    // otherwise still empties it.
+    void unchangedPeriodKeepsTheReport()
+    {
+        QFETCH(bool, endYear);
+        QFETCH(bool, typedAsItWas);
+        Summary s;
+        PanelActsSummarity &p = s.panel;
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        s.setPeriods(QStringLiteral("2012"), QStringLiteral("11"), QStringLiteral("2013"), QStringLiteral("2"));
+        s.load();
+        const int rows = p.table->rowCount();
+        QVERIFY(rows > 0);
+        QVERIFY(p.pbPrint->isEnabled());
+        p.SetFocusFromMain();
+        QSelLineEdit *year = endYear ? p.pnlEndPeriod->edYear : p.pnlStartPeriod->edYear;
+        if (endYear)
+            static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(year->hasFocus());
+        if (typedAsItWas) {
+            QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(year, endYear ? QStringLiteral("2013") : QStringLiteral("2012"));
+            QVERIFY(year->isModified());
+            QTest::keyClick(year, Qt::Key_Return);
+        }
+        const QRect cell = p.table->visualRect(p.table->model()->index(0, 1));
+        QTest::mouseClick(p.table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTRY_VERIFY(!year->hasFocus());
+        QCOMPARE(p.table->rowCount(), rows);
+        QVERIFY(p.pbPrint->isEnabled());
+        QVERIFY(p.pbGoToExcel->isEnabled());
+
+        static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(year, QStringLiteral("2011"));
+        QTest::keyClick(year, Qt::Key_Return);
+        QCOMPARE(p.table->rowCount(), 0);
+        QVERIFY(!p.pbPrint->isEnabled());
+    }
+
     // The colour of the print is no criterion of the table; the collapse is.
     void checkBoxes()
     {

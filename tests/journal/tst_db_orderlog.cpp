@@ -388,6 +388,27 @@ private slots:
         QCOMPARE(j.column(NumberColumn), numbers);
     }
 
+    // Back from another tab the focus is in the start year; a click in the journal leaves it
+    // unchanged: the journal and its print stay.
+    void unchangedYearKeepsTheJournal()
+    {
+        Journal j;
+        PanelOrderLog &p = j.panel;
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        j.spring();
+        j.load();
+        const QStringList numbers = j.column(NumberColumn);
+        QVERIFY(!numbers.isEmpty());
+        QVERIFY(p.pbPrint->isEnabled());
+        p.SetFocusFromMain();
+        QTRY_VERIFY(p.pnlStartPeriod->edYear->hasFocus());
+        const QRect cell = p.table->visualRect(p.table->model()->index(0, NumberColumn));
+        QTest::mouseClick(p.table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTRY_VERIFY(!p.pnlStartPeriod->edYear->hasFocus());
+        QCOMPARE(j.column(NumberColumn), numbers);
+        QVERIFY(p.pbPrint->isEnabled());
+    }
+
     // A double click opens the status window of the order; a status saved there reloads
     // the journal, which keeps the row chosen.
     void statusWindowReloads()
