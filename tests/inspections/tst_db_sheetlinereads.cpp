@@ -235,7 +235,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(QList<int>)
-
 VELMORA_TEST_MAIN(TestSheetLineReads)
 #include "tst_db_sheetlinereads.moc"
