@@ -1,6 +1,7 @@
 #include "forminputs.h"
 
 #include "qabstractpopcombobox.h"
+#include "textlimits.h"
 #include "typedinput.h"
 
 #include <QAbstractButton>
@@ -32,11 +33,11 @@ bool shownValue(const QWidget *widget, QString *value)
         return true;
     }
     if (auto *text = qobject_cast<const QPlainTextEdit *>(widget)) {
-        *value = text->toPlainText();
+        *value = TextLimits::typedText(text);
         return true;
     }
     if (auto *text = qobject_cast<const QTextEdit *>(widget)) {
-        *value = text->toPlainText();
+        *value = TextLimits::typedText(text);
         return true;
     }
     if (auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) {

@@ -151,13 +151,22 @@ private slots:
         QVERIFY(form.lines()->AllFieldEmpty());
     }
 
-    void remarkCut()
+    // A remark longer than the 500 characters a line keeps is refused whole, naming the
+    // field; one of 500 is stored whole.
+    void remarkNeverCut()
     {
         JobsForm form;
         QVERIFY(form.clickKey("5"));
         typeLine(form, "1");
         form.lines()->edComment->setPlainText(QStringLiteral("з").repeated(600));
+        DialogAnswerer answerer;
         form.save();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Поле «Примечание» вмещает не более 500 знаков, а введено 600. Сократите текст."});
+        QCOMPARE(RefBook::value("SELECT count(*) FROM zv_job_lines WHERE job_line_key = 4"), QStringLiteral("0"));
+        form.lines()->edComment->setPlainText(QStringLiteral("з").repeated(500));
+        form.save();
+        QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(RefBook::value("SELECT comment FROM zv_job_lines WHERE job_line_key = 4"),
                  QStringLiteral("з").repeated(500));
     }

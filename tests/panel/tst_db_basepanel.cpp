@@ -428,21 +428,31 @@ private slots:
         QCOMPARE(brigades(), QStringLiteral("1|Сантехники||\n41|Электрики|старая|7"));
     }
 
-    // A text holding NUL, which no column can store, is refused before any statement,
-    // for a new record as for a loaded one; the form keeps what was typed.
+    // A text holding NUL, which no column can store, or half a character (half a surrogate
+    // pair, which would end its literal early or be stored as «?»), is refused before any
+    // statement, for a new record as for a loaded one; the form keeps what was typed.
     void textWithNulIsRefused_data()
     {
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<int>("field");
-        QTest::newRow("new, required name") << QString() << 0;
-        QTest::newRow("new, note") << QString() << 1;
-        QTest::newRow("loaded, note") << QStringLiteral("41") << 1;
+        QTest::addColumn<QChar>("character");
+        QTest::addColumn<QString>("message");
+        const QString nul = "Текст содержит недопустимый символ NUL (код 0). Уберите его: информация не сохранена.";
+        const QString half = "В поле есть половина знака (часть символа, которую нельзя сохранить). Уберите её или "
+                             "введите знак заново: информация не сохранена.";
+        QTest::newRow("new, required name") << QString() << 0 << QChar(0) << nul;
+        QTest::newRow("new, note") << QString() << 1 << QChar(0) << nul;
+        QTest::newRow("loaded, note") << QStringLiteral("41") << 1 << QChar(0) << nul;
+        QTest::newRow("half a character, new, name") << QString() << 0 << QChar(0xD83D) << half;
+        QTest::newRow("half a character, loaded, note") << QStringLiteral("41") << 1 << QChar(0xDE00) << half;
     }
 
     void textWithNulIsRefused()
     {
         QFETCH(QString, loaded);
         QFETCH(int, field);
+        QFETCH(QChar, character);
+        QFETCH(QString, message);
         BrigadePanel *panel = openWindow();
         QVERIFY(panel);
         if (!loaded.isEmpty())
@@ -450,15 +460,14 @@ private slots:
         else
             type(panel->edName, QStringLiteral("Маляры"));
         QLineEdit *edit = field == 0 ? panel->edName : panel->edNote;
-        const QString text = QStringLiteral("до") + QChar(0) + QStringLiteral("после");
+        const QString text = QStringLiteral("до") + character + QStringLiteral("'после");
         edit->setText(text);
         panel->calls.clear();
         MessageBoxAnswerer answerer;
         pressOk(panel);
 
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Недопустимый символ")});
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Текст содержит недопустимый символ NUL (код 0). "
-                                                            "Уберите его: информация не сохранена.")});
+        QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(panel->calls, QStringList{QStringLiteral("fineFields")});
         QCOMPARE(window->focusWidget(), edit);
         QCOMPARE(edit->text(), text);
