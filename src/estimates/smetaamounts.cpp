@@ -1,5 +1,6 @@
 #include "smetaamounts.h"
 
+#include "columnfigures.h"
 #include "decimaltext.h"
 #include "shownnumbers.h"
 
@@ -141,7 +142,8 @@ QString checkedLiteral(const QString &text, const Form &form, QString *literalTe
         return QString();
     }
     const bool zero = parts.isZero();
-    if (parts.fraction.size() <= form.maxDecimals && parts.integer.size() <= form.integerDigits
+    // The column keeps it by the one rule of every written figure (ColumnFigures).
+    if (parts.fraction.size() <= form.maxDecimals && ColumnFigures::fits(number, {form.integerDigits, form.maxDecimals})
         && (form.negative || !parts.minus || zero) && (form.zero || !zero)) {
         // Digits, a sign and a point only: nothing in it needs escaping.
         *literalText = QLatin1Char('\'') + number + QLatin1Char('\'');

@@ -35,7 +35,6 @@
 #include "windowmessage.h"
 
 #include <QApplication>
-#include <tuple>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -46,6 +45,8 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSqlError>
+
+#include <tuple>
 
 using PlanExpenses::keyLiteral;
 

@@ -404,9 +404,20 @@ bool PlanExpensePanel::afterDelete()
 bool PlanExpensePanel::checkInputExtra()
 {
     // Nor is the input of a line whose list could not be read anew: the list is read again
-    // first, and once it reads, the input goes to the line it shows.
-    if (!unreadLineName.isEmpty())
-        showStoredList();
+    // first (the form kept whatever happens), and once it reads, the input goes to the line
+    // the form shows, unless another user deleted it meanwhile.
+    if (!unreadLineName.isEmpty()) {
+        const QString shown = shownRecordCode();
+        RefBookList::refillKeepingRecord(this);
+        if (ListReads::wasRead(tblReference)) {
+            if (!shown.isEmpty() && cmbList->currentCode() != shown) {
+                goneLine = shown;
+                goneLineName = unreadLineName;
+            }
+            unreadLineName.clear();
+            GetSum(false);
+        }
+    }
     if (!unreadLineName.isEmpty()) {
         QMessageBox::warning(this, tr("Внимание!"),
                              tr("Строка «%1» не сохранена: список строк не прочитан. Прочитайте его снова (Alt+R).")

@@ -168,8 +168,9 @@ private slots:
     }
 
     // The jobs window of constant line 1 stores its jobs while the line's list cannot be
-    // read: the months typed in the line stay, and "Ok" refuses rather than store them as
-    // a new line.
+    // read: the months typed in the line stay. "Ok" reads the list again first: while it
+    // still cannot be read, it refuses rather than store them as a new line; once it reads,
+    // the same "Ok" stores them in the line.
     void expenseLineNotReadAgain()
     {
         PanelHost host;
@@ -186,7 +187,6 @@ private slots:
         DialogAnswerer answerer({QMessageBox::Yes});
         emit jobs->panel->JobSumChanged();
         QTRY_COMPARE(answerer.titles, QStringList{"database error"});
-        QVERIFY(otherUserRuns(QStringLiteral("ALTER TABLE away RENAME TO zv_work_plan_const_exps")));
         jobs->close();
         QApplication::processEvents();
         QCOMPARE(panel->edMonths->text(), QStringLiteral("6"));
@@ -195,9 +195,18 @@ private slots:
         QApplication::setActiveWindow(host.window);
         panel->pbOk->click();
         QApplication::processEvents();
-        QCOMPARE(answerer.texts, QStringList{"Строка «Уборка лестничных клеток» не сохранена: список строк не прочитан. "
-                                             "Прочитайте его снова (Alt+R)."});
+        QVERIFY2(answerer.texts.contains(QStringLiteral("Строка «Уборка лестничных клеток» не сохранена: список строк не "
+                                                        "прочитан. Прочитайте его снова (Alt+R).")),
+                 qPrintable(answerer.texts.join(QLatin1Char('|'))));
+        QVERIFY(otherUserRuns(QStringLiteral("ALTER TABLE away RENAME TO zv_work_plan_const_exps")));
         QCOMPARE(rows("SELECT plan_const_line_key, calc_monthes FROM zv_work_plan_const_exps"), QStringList{"1|12"});
+
+        answerer.texts.clear();
+        QApplication::setActiveWindow(host.window);
+        panel->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(rows("SELECT plan_const_line_key, calc_monthes FROM zv_work_plan_const_exps"), QStringList{"1|6"});
     }
 
     // The job is chosen anew while its resources cannot be read: told (by each read of the

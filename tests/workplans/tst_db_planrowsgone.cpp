@@ -191,8 +191,8 @@ private slots:
     }
 
     // The job of a line whose job (and coefficient) another user deleted: listed, marked,
-    // loaded with the coefficient it holds; "Ok" tells that its job is gone and how to mend
-    // it, storing nothing; Alt+D deletes it.
+    // loaded with the coefficient it holds; "Ok" stores its correction keeping the job and
+    // the coefficient, nobody blamed; Alt+D deletes it.
     void jobsOfALine()
     {
         QVERIFY(otherUserRuns("DELETE FROM zv_jobs WHERE job_key = 2;\nDELETE FROM ZV_Koeff WHERE koef_key = 11"));
@@ -203,14 +203,13 @@ private slots:
         QCOMPARE(jobs.panel->cmbKoefNorm->cmbComboBox->currentCode(), QStringLiteral("11"));
         QVERIFY(jobs.panel->cmbKoefNorm->cmbComboBox->showsUnlistedCode());
 
-        const QStringList stored = rows("SELECT * FROM ZV_Work_Plans_Lines");
-        DialogAnswerer answerer({QMessageBox::Ok, QMessageBox::Yes});
+        DialogAnswerer answerer({QMessageBox::Yes});
         enter(jobs.panel->edNumberOfWorks, "2");
         jobs.panel->pbOk->click();
         QApplication::processEvents();
-        QCOMPARE(answerer.texts, QStringList{"Работа не сохранена: её нет в справочнике работ (её удалил другой "
-                                             "пользователь). Удалите строку (Alt+D) и выберите работу заново."});
-        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Lines"), stored);
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(value("SELECT job_key, koeff_norm, number_of_works FROM ZV_Work_Plans_Lines"),
+                 QStringLiteral("2|11|2"));
 
         answerer.titles.clear();
         QApplication::setActiveWindow(jobs.window);
