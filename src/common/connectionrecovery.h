@@ -28,7 +28,7 @@ class QWidget;
 bool connectionLost(QSqlDatabase db);
 
 // Closes `db` and opens it again with its own host, port, user, password and options,
-// then applies the per-session settings of configureConnection (DateStyle; the
+// then applies the per-session settings of configureConnection (DateStyle, isolation; the
 // numerical precision policy stays with the connection). On failure `error` holds
 // the driver's text.
 bool reopenConnection(QSqlDatabase db, QString *error = nullptr);

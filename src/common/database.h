@@ -43,9 +43,10 @@ QString mainConnectionName();
 
 int querySize(QSqlQuery &query, const QSqlDatabase &connection);
 // Reports the query's last error, if any: the statement and the driver's error go to the
-// debug output, and a modeless QErrDialog (freed when closed) shows the error text behind
-// "Подробнее", with words in place of the warning where there are some (another user's
-// work, a read-only database, a plain read refused for lack of the right). A statement
+// debug output, and a QErrDialog modal to the window of `parent`, shown without waiting
+// (freed when closed), shows the error text behind "Подробнее", with words in place of the
+// warning where there are some (failureWords, failurewords.h; a plain read refused for lack
+// of the right). A statement
 // that failed, or was not run, because its server connection is gone opens the connection
 // again where no writer's transaction may be open and says so in words, in one dialog for
 // the failed statements of one action (connectionrecovery.h).
@@ -56,10 +57,9 @@ void errorMessage(QWidget *parent, const QSqlQuery &query);
 // login without the right to change it); a statement of a transaction spoiled by an
 // earlier refusal is told by that one. Empty for any other error.
 QString concurrentSaveText(const QSqlError &error);
-// The text a message box shows for a failed statement: a lost server connection in words
-// (also a statement the driver did not run for it: no error at all), those words, else the
-// driver's text. (A writer whose rollback told a lost connection, MainTransaction::rollback,
-// shows no words of its own.)
+// The text a message box shows for a failed statement: failureWords (failurewords.h), else
+// unknownFailureText, the driver's text going to the debug output. (A writer whose rollback
+// told a lost connection, MainTransaction::rollback, shows no words of its own.)
 QString failureText(const QSqlError &error);
 // The three debug messages of a failed statement: its text, the error text, an empty line.
 void debugSqlFailure(const QString &statement, const QString &errorText);
@@ -70,6 +70,8 @@ QString maskPasswords(const QString &text);
 // for an empty table); empty after a reported failure. Inside a transaction on PostgreSQL
 // it first waits for the lock of the table's new keys, held until the transaction ends,
 // so that two users saving new rows of one table at the same moment take different keys.
+// A failure is told over the window whose writer began the transaction and marked, so that
+// the writer sends nothing after it (transactionowner.h).
 QString nextKeyValue(const QString &maxStatement);
 QVariant selectValue(const QString &statement);
 QString selectText(const QString &statement);

@@ -15,8 +15,8 @@ struct ConnectionSettings
     QString password;
 };
 
-// Registers and opens a connection: high-precision numbers, DateStyle 'ISO, DMY' on
-// PostgreSQL, Unicode-aware lower()/upper()/LIKE (with "\" as LIKE's default escape
+// Registers and opens a connection: high-precision numbers, DateStyle 'ISO, DMY' and READ
+// COMMITTED transactions on PostgreSQL, Unicode-aware lower()/upper()/LIKE (with "\" as LIKE's default escape
 // character, as in PostgreSQL), number_text() (a number as plain decimal text, see
 // sqlNumberText) and exact sum()/total() (exactsums.h) on SQLite. On
 // failure the connection stays registered, closed, and `error` holds the driver's text

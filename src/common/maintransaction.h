@@ -45,13 +45,13 @@ void noteFailedStatement(const QSqlQuery &query);
 QSqlError firstFailureOfTransaction();
 
 // Reports a failed statement that has no query of its own (BEGIN, COMMIT): the
-// statement's name and the database's error to the debug output and, in a modeless
-// QErrDialog over `parent` (freed when closed), the name, an empty line and the error
+// statement's name and the database's error to the debug output and, in a QErrDialog modal
+// to the window of `parent` (freed when closed), the name, an empty line and the error
 // behind "Подробнее" (showFailureDialog: a busy database is told in words).
 void reportStatementFailure(QWidget *parent, const QString &statement, const QSqlError &error);
-// The modeless QErrDialog over `parent` (freed when closed) with `details` behind
-// "Подробнее"; a failure that concurrentSaveText (database.h) puts in words shows those
-// words instead of the warning that asks the user to call support. A lost server
+// The QErrDialog over `parent`, modal to its window and shown without waiting (freed when
+// closed), with `details` behind "Подробнее"; a failure that failureWords (failurewords.h)
+// puts in words shows those words instead of the warning that asks the user to call support. A lost server
 // connection is told as such (reportLostConnection); a damaged SQLite file of `db`
 // (mainDatabase when none is given) names the file and, for the main database, the
 // backups' folder, one dialog for the failed statements while it is on the screen.
@@ -63,8 +63,9 @@ bool isDuplicateKey(const QSqlError &error);
 // True when PostgreSQL broke off the statement because it and another user's transaction
 // waited for each other (deadlock) or could not both run as one after the other.
 bool isWriteConflict(const QSqlError &error);
-// True when SQLite gave up waiting for another connection's lock ("database is locked"):
-// another user's work held the database longer than the connection waits.
+// True when SQLite gave up waiting for another connection's lock ("database is locked"), or
+// PostgreSQL a lock's wait (lock_timeout) or a statement (statement_timeout): another user's
+// work held the database longer than the connection or the server lets a statement wait.
 bool isDatabaseBusy(const QSqlError &error);
 // The words for such a statement; empty for any other error.
 QString busyDatabaseText(const QSqlError &error);

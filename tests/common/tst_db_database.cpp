@@ -244,7 +244,8 @@ private slots:
         QVERIFY(errorDialogs().isEmpty());
         QVERIFY(!execSql("INSERT INTO t_keys (k) VALUES (1)"));  // duplicate key
         QCOMPARE(errorDialogs().size(), 1);
-        QVERIFY(!errorDialogs().first()->isModal());
+        // Shown without waiting, modal to its window.
+        QCOMPARE(errorDialogs().first()->windowModality(), Qt::WindowModal);
         QVERIFY(errorDialogs().first()->isVisible());
         // A key taken by another user at the same moment is told in words, not by the driver.
         QVERIFY2(errorDialogs().first()->lblMessage->text().contains("с тем же ключом"),

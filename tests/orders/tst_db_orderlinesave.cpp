@@ -294,8 +294,10 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fact row refused") << refuseFactRowsSql("INSERT") << false << "refused";
-        QTest::newRow("fact row update refused") << refuseFactRowsSql("UPDATE") << true << "refused";
+        // An error the program does not know is told in words, never in the server's.
+        const QString unknown = QStringLiteral("Произошла ошибка при обращении к базе данных: действие не выполнено.");
+        QTest::newRow("fact row refused") << refuseFactRowsSql("INSERT") << false << unknown;
+        QTest::newRow("fact row update refused") << refuseFactRowsSql("UPDATE") << true << unknown;
         QTest::newRow("order deleted meanwhile") << "DELETE FROM ZV_Orders WHERE order_key = 1;\n" << false
                                                  << "Работа не сохранена: наряд-заказ удалил другой пользователь.";
         // The server restarted inside the save: told once, naming the server, the
