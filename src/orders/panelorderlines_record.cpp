@@ -26,6 +26,7 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "unsavedresourceline.h"
+#include "unlistedreference.h"
 
 #include <QDate>
 #include <QLabel>
@@ -99,14 +100,14 @@ QString PanelOrderLines::listQuery()
                                           "PlanTab.source_key end");
     return QStringLiteral("SELECT case when PlanTab.job_name_full IS NULL then FactTab.job_name_full else "
                           "PlanTab.job_name_full end, J.job_key, PlanTab.line_key, FactTab.line_key, PlanTab.volume, "
-                          "PlanTab.sum_full, FactTab.volume, FactTab.sum_full, case when %5 IS NOT NULL AND "
-                          "PS.source_key IS NULL then %4 else PS.source_name end FROM (SELECT DISTINCT job_key FROM "
+                          "PlanTab.sum_full, FactTab.volume, FactTab.sum_full, %4 FROM (SELECT DISTINCT job_key FROM "
                           "%3ZV_Order_Lines WHERE order_key = %6 AND job_key IS NOT NULL) J LEFT JOIN (%1) AS PlanTab "
                           "ON PlanTab.job_key = J.job_key LEFT JOIN (%2) AS FactTab ON FactTab.job_key = J.job_key "
                           "LEFT JOIN %3zv_payment_sources PS ON PS.source_key = %5 ORDER BY 1")
         .arg(side.arg(sqlValue(orderKey), tablePrefix, kindNumber(0), jobName),
              side.arg(sqlValue(orderKey), tablePrefix, kindNumber(1), jobName), tablePrefix,
-             sqlValue(tr("нет в списке")), source, sqlValue(orderKey));
+             UnlistedReference::shownName(QStringLiteral("PS.source_name"), source, QStringLiteral("PS.source_key")),
+             source, sqlValue(orderKey));
 }
 
 void PanelOrderLines::beforeInsert()

@@ -29,6 +29,7 @@
 #include "sqltextbuilders.h"
 #include "statuslinechain.h"
 #include "textfitwidths.h"
+#include "unlistedreference.h"
 #include "windowmessage.h"
 #include "textlimits.h"
 
@@ -562,10 +563,11 @@ QString PanelOrderStatus::listQuery()
     // An executor gone from its book is marked as the drop-downs mark a code they do not
     // hold, so that its line is seen, mended or deleted.
     const QString executor =
-        QStringLiteral("case when OL.brigade_key IS NOT NULL then case when ZB.brigade_key IS NULL then %2 else "
-                       "brigade_name end when OL.worker_key IS NOT NULL AND JTE.element_key IS NULL then %2 else %1 "
-                       "end")
-            .arg(employeeNameSql(QStringLiteral("JTE"), QStringLiteral("JTE2")), sqlValue(tr("нет в списке")));
+        QStringLiteral("case when OL.brigade_key IS NOT NULL then %1 else %2 end")
+            .arg(UnlistedReference::shownName(QStringLiteral("brigade_name"), QStringLiteral("OL.brigade_key"),
+                                              QStringLiteral("ZB.brigade_key")),
+                 UnlistedReference::shownName(employeeNameSql(QStringLiteral("JTE"), QStringLiteral("JTE2")),
+                                              QStringLiteral("OL.worker_key"), QStringLiteral("JTE.element_key")));
     const QString minutes = orderLineMinutesSql(QStringLiteral("OL"));
     // A start or end stored without a time shows its date alone, as the journal and the
     // order list show it.

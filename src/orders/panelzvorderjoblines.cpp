@@ -15,6 +15,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "shownnumbers.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -213,14 +214,15 @@ QString PanelZvOrderJobLines::listQuery()
     // A line whose element is gone from the book is listed all the same, marked as the
     // drop-downs mark a code they do not hold, so that it can be mended or deleted (and the
     // job's materials cost adds up what the list shows).
-    return QStringLiteral("SELECT IL2.Internal_List_Name, order_job_line_key, OJL.element_key, case when "
-                          "JTE.element_key IS NULL then %3 else element_name end, norm, "
+    return QStringLiteral("SELECT IL2.Internal_List_Name, order_job_line_key, OJL.element_key, %3, norm, "
                           "IL.Internal_List_Name, norm_by_plan, norm_by_fact, price_plan, price_fact, sum_plan, "
                           "sum_fact, substantiation FROM %2ZV_Order_Job_Lines OJL LEFT JOIN %2zv_job_ticket_elements "
                           "JTE ON JTE.element_key = OJL.element_key LEFT JOIN %2internal_lists IL ON "
                           "IL.internal_list_key = OJL.measure_key LEFT JOIN %2internal_lists IL2 ON "
                           "IL2.internal_list_key = JTE.element_type WHERE OJL.line_key = %1 ORDER BY 1, 4")
-        .arg(sqlValue(LineKey), tablePrefix, sqlValue(tr("нет в списке")));
+        .arg(sqlValue(LineKey), tablePrefix,
+             UnlistedReference::shownName(QStringLiteral("element_name"), QStringLiteral("OJL.element_key"),
+                                          QStringLiteral("JTE.element_key")));
 }
 
 QString PanelZvOrderJobLines::selectQuery()
