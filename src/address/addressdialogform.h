@@ -35,8 +35,10 @@ void shadeAsReadOnly(QWidget *field);
 // What the user changes in the dialog is known where it is changed (typedinput.h): its
 // inputs are watched from the moment the address is shown.
 void watchUserEdits(QDialog *dialog);
-// Esc leaves the address as it was: true when the dialog may close as cancelled, asked
-// first ("Нет" preselected, the dialog stays) where the user changed something.
-bool escMayCancel(QDialog *dialog);
+// Esc empties the dialog's fields: true when it may, asked first ("Нет" preselected, the
+// fields stay) where the user changed something; the fields emptied, nothing counts as
+// changed any more (forgetEdits).
+bool escMayClear(QDialog *dialog);
+void forgetEdits(QDialog *dialog);
 
 } // namespace AddressDialogForm

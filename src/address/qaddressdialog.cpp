@@ -346,10 +346,12 @@ bool QAddressDialog::eventFilter(QObject *watched, QEvent *event)
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        // The address stays as it was: the dialog closes as cancelled, after the question
-        // where something was changed.
-        if (AddressDialogForm::escMayCancel(this))
-            pbCancel_clicked();
+        // Something changed goes only after the question.
+        if (!AddressDialogForm::escMayClear(this))
+            return true;
+        clearWidgets(this, nullptr, nullptr);
+        AddressDialogForm::forgetEdits(this);
+        cmbRegion->setFocus();
         return true;
     default:
         return true;

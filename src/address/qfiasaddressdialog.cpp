@@ -415,10 +415,16 @@ bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        // The address stays as it was: the dialog closes as cancelled, after the question
-        // where something was changed.
-        if (AddressDialogForm::escMayCancel(this))
-            pbCancel_clicked();
+        // Something changed goes only after the question.
+        if (!AddressDialogForm::escMayClear(this))
+            return true;
+        clearWidgets(this, nullptr, nullptr);
+        teCodes->clear();
+        // Cleared means cleared: nothing of the record is kept on OK.
+        unlistedCodes.clear();
+        unlistedNames.clear();
+        AddressDialogForm::forgetEdits(this);
+        cmbRegion->setFocus();
         return true;
     default:
         return true;

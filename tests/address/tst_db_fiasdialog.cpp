@@ -5,6 +5,7 @@
 #include "dialoganswerer.h"
 #include "fieldlimits.h"
 #include "popupkeys.h"
+#include "questionanswer.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -291,12 +292,36 @@ private slots:
         QCOMPARE(on.dialog->edFlat->text(), QStringLiteral("7"));
         QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("165399"));
 
+        // The typed postal index goes only after the question.
+        DialogAnswerer answerer({QMessageBox::Yes});
         PopupKeys::press(Qt::Key_Escape);
+        QCOMPARE(answerer.texts.size(), 1);
         QVERIFY(on.dialog->isVisible());
         QCOMPARE(on.codes(), emptyTexts(6));
         QCOMPARE(on.numbers(), emptyTexts(3));
         QCOMPARE(on.dialog->edFlat->text(), QString());
         QCOMPARE(on.dialog->edPostalIndex->text(), QString());
+    }
+
+    // Another flat typed, Esc: asked, "Нет" preselected keeps every field, and Ok then stores
+    // the address with the flat typed; asked nothing once nothing was changed.
+    void escAsksBeforeEmptyingAChange()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.record.flat = QStringLiteral("7");
+        on.open();
+        const QStringList codes{Demo::region, Demo::area, Demo::town, "", Demo::lenina, Demo::house(1)};
+        on.type(on.dialog->edFlat, QStringLiteral("9"));
+        const AskedQuestion asked = answerQuestion([&] { QTest::keyClick(on.dialog->edFlat, Qt::Key_Escape); }, false);
+        QVERIFY2(asked.text.contains(QStringLiteral("не сохранен")), qPrintable(asked.text));
+        QVERIFY(asked.noPreselected);
+        QVERIFY(on.dialog->isVisible());
+        QCOMPARE(on.codes(), codes);
+        QCOMPARE(on.dialog->edFlat->text(), QStringLiteral("9"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(on.record.houseCode, Demo::house(1));
+        QCOMPARE(on.record.flat, QStringLiteral("9"));
     }
 
     // OK with a typed number and no list choice looks the house up; spaces around the

@@ -197,11 +197,20 @@ private slots:
         QVERIFY(book.isOpen());
     }
 
-    // No: the stored person is the one meant; nothing is written and the window closes
-    // with its key, whatever the notification mode.
+    // No: nothing is written. Where a caller waits for a person (notification mode), the
+    // stored person is the one meant: the window closes with its key. The book opened on its
+    // own stays open with what was typed.
+    void answerNoTakesTheStoredPerson_data()
+    {
+        QTest::addColumn<bool>("notifySaved");
+        QTest::newRow("caller waits") << true;
+        QTest::newRow("book alone") << false;
+    }
+
     void answerNoTakesTheStoredPerson()
     {
-        RefBook book(persons());
+        QFETCH(bool, notifySaved);
+        RefBook book(persons(), QString(), notifySaved);
         QSignalSpy saved(book.panel, SIGNAL(rowSaved(QString)));
         DialogAnswerer answerer;
         answerer.queue(QMessageBox::No);
@@ -209,11 +218,19 @@ private slots:
         panelOf(book)->adrAddress->setAddressCodes(Demo::lenina, QStringLiteral("1"), QString(), QString(), QString());
         book.save();
         QCOMPARE(answerer.titles, QStringList{"Проверка дублей"});
-        QCOMPARE(saved.count(), 1);
-        QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
         QCOMPARE(count("Persons"), 2);
         QCOMPARE(count("Addresses"), 0);
-        QTRY_VERIFY(!book.isOpen());
+        if (notifySaved) {
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(saved.first().first().toString(), QStringLiteral("1"));
+            QTRY_VERIFY(!book.isOpen());
+            return;
+        }
+        QCOMPARE(saved.count(), 0);
+        QApplication::processEvents();
+        QVERIFY(book.isOpen());
+        QCOMPARE(panelOf(book)->edName->text(), QStringLiteral("Иванов"));
+        QCOMPARE(panelOf(book)->edFirstName->text(), QStringLiteral("Иван"));
     }
 
     // A listed person is updated under its key without any question.

@@ -25,11 +25,15 @@
 #include "panelzvbrigadelines.h"
 #include "panelzvbrigades.h"
 #include "panelzvdefects.h"
+#include "panelhierarchy.h"
+#include "panelzvjobs.h"
 #include "qabstractbasepanel.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qmodmainwindow.h"
+#include "qpopcombobox.h"
+#include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "russianwords.h"
 #include "workpanelregistry.h"
@@ -278,6 +282,53 @@ private slots:
         QApplication::processEvents();
         QVERIFY(book->close());
         QCOMPARE(answerer.texts, QStringList());
+    }
+
+    // The jobs directory: a job shown, its full name typed over, another job chosen by its
+    // name in the picker: asked; "Нет" leaves the picker, the list and the form on the job
+    // shown with what was typed; "Да" shows the job chosen.
+    void jobChosenByNameAsks()
+    {
+        QPointer<QWidget> book = open(QStringLiteral("actJobs"));
+        QVERIFY(book);
+        auto *jobs = panelIn<PanelZvJobs>(book);
+        QVERIFY(jobs);
+        jobs->cmbList->select(QStringLiteral("7"));
+        QApplication::processEvents();
+        QCOMPARE(jobs->cmbList->currentCode(), QStringLiteral("7"));
+        QCOMPARE(jobs->cmbJobName->currentKey(), QStringLiteral("7"));
+        jobs->edJobNameFull->setFocus();
+        QTest::keyClick(jobs->edJobNameFull, Qt::Key_End);
+        typeText(jobs->edJobNameFull, QStringLiteral(" X"));
+        const QString typed = jobs->edJobNameFull->text();
+        QPopComboBox *level = nullptr;
+        for (QPopComboBox *each : jobs->cmbJobName->cmbName) {
+            if (each && each->currentCode() == QLatin1String("7"))
+                level = each;
+        }
+        QVERIFY(level);
+        const int other = level->findText(QStringLiteral("Разборка кровель из листовой стали"));
+        QVERIFY(other >= 0);
+        const auto choose = [&] {
+            level->setFocus();
+            QTest::keyClick(level, other < level->currentIndex() ? Qt::Key_Up : Qt::Key_Down);
+            QApplication::processEvents();
+        };
+        const AskedQuestion no = answerQuestion(choose, false);
+        QVERIFY2(no.text.contains(notSaved), qPrintable(no.text));
+        QVERIFY(no.noPreselected);
+        QCOMPARE(jobs->cmbJobName->currentKey(), QStringLiteral("7"));
+        QCOMPARE(jobs->cmbList->currentCode(), QStringLiteral("7"));
+        QCOMPARE(jobs->edJobNameFull->text(), typed);
+        for (QPopComboBox *each : jobs->cmbJobName->cmbName) {
+            if (each && each->currentCode() == QLatin1String("7"))
+                level = each;
+        }
+        const AskedQuestion yes = answerQuestion(choose, true);
+        QVERIFY2(yes.text.contains(notSaved), qPrintable(yes.text));
+        QTRY_COMPARE(jobs->cmbList->currentCode(), QStringLiteral("8"));
+        QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Разборка покрытий кровель из листовой стали"));
+        nothingAsked("after the job chosen");
     }
 
     // «Цены материалов» and «Остатки материалов»: a figure typed over a record, "Поиск" by a

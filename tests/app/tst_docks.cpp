@@ -212,33 +212,33 @@ private slots:
     void tabCloseDeletesTheDockOfThatTab()
     {
         openCodes({"1", "2", "3", "4"});
-        // A dock hidden by its title bar stays registered but leaves the tab group, so
-        // tab positions no longer follow the registry.
+        // A dock closed by its title bar is gone from the registry and the tab group alike;
+        // a tab's button closes the dock of that tab.
         window->dockWidgets.at(0)->close();
         QCoreApplication::processEvents();
         QTabBar *bar = onlyTabBar();
         QVERIFY(bar);
         QCOMPARE(bar->count(), 3);
-        QCOMPARE(window->panelCodes.size(), 4);
+        QCOMPARE(window->panelCodes, QStringList({"2", "3", "4"}));
         const int tab = 1;
         const QString title = bar->tabText(tab);
         QCOMPARE(title, QStringLiteral("Наряд-заказы"));
         clickCloseButton(bar, tab);
-        QCOMPARE(window->panelCodes, QStringList({"1", "2", "4"}));
+        QCOMPARE(window->panelCodes, QStringList({"2", "4"}));
         for (QDockWidget *dock : window->dockWidgets)
             QVERIFY(dock->windowTitle() != title);
     }
 
-    void onlyDockClosedByTitleBarIsForgotten()
+    void onlyDockClosedByTitleBarIsGone()
     {
         openCodes({"5"});
         QPointer<QDockWidget> first = window->dockWidgets.first();
-        FixturePanel *panel = panelOf(QStringLiteral("5"));
+        QPointer<FixturePanel> panel = panelOf(QStringLiteral("5"));
         first->close();
         QCoreApplication::processEvents();
         QVERIFY(window->panelCodes.isEmpty());
         QVERIFY(window->dockWidgets.isEmpty());
-        QVERIFY(!first.isNull());  // hidden, not deleted
+        QTRY_VERIFY(first.isNull() && panel.isNull());  // deleted, as by its tab's button
         window->openPanel(QStringLiteral("5"), QString());
         QCoreApplication::processEvents();
         QCOMPARE(window->panelCodes, QStringList({"5"}));
@@ -246,18 +246,21 @@ private slots:
         QVERIFY(window->dockWidgets.first()->isVisible());
     }
 
-    void hiddenDockReturnsWhileOthersAreRegistered()
+    // Closed by its title bar beside another dock: gone too, and opened again afresh.
+    void dockClosedByTitleBarBesideOthersIsGone()
     {
         openCodes({"1", "2"});
-        QDockWidget *plan = window->dockWidgets.at(1);
-        FixturePanel *panel = panelOf(QStringLiteral("2"));
+        QPointer<QDockWidget> plan = window->dockWidgets.at(1);
+        QPointer<FixturePanel> panel = panelOf(QStringLiteral("2"));
         plan->close();
         QCoreApplication::processEvents();
-        QCOMPARE(window->panelCodes.size(), 2);
+        QCOMPARE(window->panelCodes, QStringList({"1"}));
+        QTRY_VERIFY(plan.isNull() && panel.isNull());
         window->openPanel(QStringLiteral("2"), QString());
         QCoreApplication::processEvents();
-        QVERIFY(plan->isVisible());
-        QCOMPARE(panelOf(QStringLiteral("2")), panel);
+        QCOMPARE(window->panelCodes, QStringList({"1", "2"}));
+        QVERIFY(panelOf(QStringLiteral("2")));
+        QVERIFY(window->dockWidgets.at(1)->isVisible());
     }
 
     void dockTitleColoursFollowTheFocus()
