@@ -171,6 +171,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The job picker chooses the job the editor shows, as the list does: it is no input.
+    QList<const QWidget *> choosingInputs() const override;
 
 private:
     // The form.
@@ -242,12 +244,13 @@ private:
     // before (a volume, a time) stays typed.
     void jobProposalsAsShown();
     // The stored norm, insurance and other costs of the loaded row `plan` shown as stored,
-    // each coefficient combo on the coefficient that gives its figure (none when none does):
-    // showing a stored row recomputes nothing.
+    // each coefficient combo on the coefficient that gives its figure (the norm's on none when
+    // none does, the shares' on the one proposed): showing a stored row recomputes nothing.
     void showStoredFigures(int plan);
     // The combo on its entry whose coefficient gives `figure` from `base` (the current one
-    // first), or on none; the figures follow no signal of it.
-    void chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QString &base, const QString &figure);
+    // first), else on none or as it is; the figures follow no signal of it.
+    void chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QString &base, const QString &figure,
+                          bool noneWhenNoneGives);
     // Whether the editor may go to the job `job` (none for "") leaving such changes: yes
     // without them, else the user's answer, "Нет" preselected.
     bool changedJobMayGo(const QString &job);

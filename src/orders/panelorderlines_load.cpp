@@ -327,21 +327,26 @@ void PanelOrderLines::showStoredFigures(int plan)
     const QString norm = storedNumber(stored.value(QStringLiteral("norm")));
     const QString insurance = storedNumber(stored.value(QStringLiteral("insurance")));
     const QString other = storedNumber(stored.value(QStringLiteral("other")));
-    putWithOwnDecimals(row.norm, norm);
-    putWithDecimalsAtLeastTwo(row.insurance, insurance);
-    putWithDecimalsAtLeastTwo(row.other, other);
+    // A figure the row does not store (an earlier release's row) keeps what the job proposes.
+    if (!norm.isEmpty())
+        putWithOwnDecimals(row.norm, norm);
+    if (!insurance.isEmpty())
+        putWithDecimalsAtLeastTwo(row.insurance, insurance);
+    if (!other.isEmpty())
+        putWithDecimalsAtLeastTwo(row.other, other);
     if (!norm.isEmpty() && !laborNorm.isEmpty())
-        chooseKoefGiving(row.koefNorm, laborNorm, norm);
+        chooseKoefGiving(row.koefNorm, laborNorm, norm, true);
     const QString price = row.price->dbText();
     if (price.isEmpty())
         return;
     if (!insurance.isEmpty())
-        chooseKoefGiving(row.koefInsurance, price, insurance);
+        chooseKoefGiving(row.koefInsurance, price, insurance, false);
     if (!other.isEmpty())
-        chooseKoefGiving(row.koefOther, price, other);
+        chooseKoefGiving(row.koefOther, price, other, false);
 }
 
-void PanelOrderLines::chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QString &base, const QString &figure)
+void PanelOrderLines::chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QString &base, const QString &figure,
+                                       bool noneWhenNoneGives)
 {
     QPopComboBox *combo = koef->cmbComboBox;
     // A norm is rounded to 6 places, a share of the hour price to 4 (or 6 as a coefficient
@@ -361,6 +366,8 @@ void PanelOrderLines::chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QS
         if (gives(index))
             giving = index;
     }
+    if (giving < 0 && !noneWhenNoneGives)
+        return;
     const QSignalBlocker quiet(combo);
     combo->select(giving);
 }

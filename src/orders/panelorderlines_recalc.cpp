@@ -220,6 +220,13 @@ void PanelOrderLines::RecalcFromMaterials(QString sumPlan, QString sumFact)
     putValue(edCostMaterialsPlan, sumPlan);
     SumFullRecalcFact();
     SumFullRecalcPlan();
+    // What the materials give is no input (a line typed there has its own question).
+    QList<const QWidget *> given;
+    for (QDoubleEdit *field : {edCostMaterialsFact, edCostMaterialsPlan, edSumFullFact, edSumFullPlan}) {
+        if (!field->isModified())
+            given << field;
+    }
+    takeProposalsAsShown(given);
 }
 
 namespace {

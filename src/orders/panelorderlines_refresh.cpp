@@ -4,6 +4,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "panelhierarchy.h"
 #include "panelzvorderjoblines.h"
 
 #include <QSignalBlocker>
@@ -27,6 +28,11 @@ bool PanelOrderLines::newRecordTyped()
     const bool typed = QReferencePanel::newRecordTyped();
     cmbList->setCurrentIndex(chosen);
     return typed;
+}
+
+QList<const QWidget *> PanelOrderLines::choosingInputs() const
+{
+    return QReferencePanel::choosingInputs() << jobHierarchy;
 }
 
 QString PanelOrderLines::showStoredAnew()

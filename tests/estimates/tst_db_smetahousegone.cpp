@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("05.12.2026"));
         QVERIFY(markedUnlisted(dock.head->cmbHouse, QStringLiteral("1")));
         QCOMPARE(dock.head->edComment->toPlainText(), QString());
-        QVERIFY(!dock.head->holdsUnsavedInput());
+        QVERIFY(!dock.head->editsUnsaved());
 
         // Its lines are read, at the index it records, and counted in the total.
         QVERIFY(dock.showEstimate(QStringLiteral("1")));
@@ -118,7 +118,7 @@ private slots:
         } else if (action == 1) {
             dock.head->cmbHouse->select(QStringLiteral("3"));
             QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
-            QVERIFY(dock.head->holdsUnsavedInput());
+            QVERIFY(dock.head->editsUnsaved());
             dock.saveHead();
         } else {
             QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_D, Qt::AltModifier);

@@ -431,7 +431,7 @@ private slots:
             if (other.contains(QLatin1String("Smeta_date")))
                 QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("05.01.2027"));
             QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
-            QVERIFY(!dock.head->holdsUnsavedInput());
+            QVERIFY(!dock.head->editsUnsaved());
             dock.saveLines();
             QCOMPARE(answerer.texts.size(), 1);
         }

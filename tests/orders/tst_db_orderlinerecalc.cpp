@@ -175,9 +175,9 @@ private slots:
         QCOMPARE(answerer.titles, QStringList());
     }
 
-    // Opening a stored job shows its stored sums, while norm, insurance and other are
-    // derived again from the coefficients, to the 4 places their columns keep, as a price
-    // typed afterwards gives them.
+    // Opening a stored job shows it as stored: its sums, norm, insurance and other costs as
+    // stored, also where the coefficients now give other figures; a price typed afterwards
+    // derives insurance and other from the coefficients, to the 4 places their columns keep.
     void loadedJob()
     {
         TESTDB_EXEC(storedJobSql());
@@ -190,8 +190,8 @@ private slots:
                                  {"edNormPlan", "3"},          {"edNormByPlan", "6.00"},
                                  {"edTimePlan", "6.00"},     {"edSumByVolumePlan", "999.99"},
                                  {"edCostMaterialsPlan", "0.50"}, {"edSumFullPlan", "1000.49"},
-                                 {"edInsurancePlan", "13.033"},  {"edOtherPlan", "11.5115"},
-                                 {"edInsuranceFact", "13.033"}, {"edOtherFact", "11.5115"},
+                                 {"edInsurancePlan", "130.20"},  {"edOtherPlan", "115.00"},
+                                 {"edInsuranceFact", "130.20"}, {"edOtherFact", "115.00"},
                                  {"edSumByVolumeFact", "3106.80"}, {"cmbSource", "Содержание жилья"}};
         for (const auto &field : stored)
             QCOMPARE(field.first + "=" + panel.shown(field.first), field.first + "=" + field.second);

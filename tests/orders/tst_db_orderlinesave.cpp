@@ -356,15 +356,19 @@ private slots:
         }
     }
 
-    // A stored job opened again computes insurance and other costs of its rows to the 4
-    // places of their columns; a time typed again gives the sum for the volume of those
-    // figures, and Ok stores the figures the window shows, on both databases.
+    // A stored job opened again shows its insurance and other costs as stored; its price typed
+    // again computes them to the 4 places of their columns; a time typed again gives the sum
+    // for the volume of those figures, and Ok stores the figures the window shows, on both
+    // databases.
     void reopenedJobShowsWhatItStores()
     {
         TESTDB_EXEC(storedJobSql() + "UPDATE ZV_Order_Lines SET price = 12.34;\n"
                                      "UPDATE ZV_Koeff SET koef_value = 1.123456 WHERE koef_key = 5;\n");
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));
+        QCOMPARE(panel.shown("edInsuranceFact"), QStringLiteral("130.20"));
+        QCOMPARE(panel.shown("edOtherFact"), QStringLiteral("115.00"));
+        panel.typeNumber("edPriceFact", "12.34");
         QCOMPARE(panel.shown("edInsuranceFact"), QStringLiteral("16.0667"));
         QCOMPARE(panel.shown("edOtherFact"), QStringLiteral("13.8634"));
         // (12,34 + 16,0667 + 13,8634) × 30; with the products' 6 places it would be

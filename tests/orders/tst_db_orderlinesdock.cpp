@@ -112,6 +112,56 @@ private slots:
         QCOMPARE(lines->orderKey, QString());
     }
 
+    // A volume typed into a stored job of order 1 on "Состав", then order 2 clicked in the
+    // head's list: one question, naming the order shown, before anything moves. "Нет" leaves
+    // the list, the head and the job on order 1 with the volume, and "Ok" on "Состав" stores
+    // it there; "Да" shows order 2 and its jobs, nothing stored.
+    void linesInputAskedBeforeAnotherOrder_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Да") << true;
+        QTest::newRow("Нет") << false;
+    }
+
+    void linesInputAskedBeforeAnotherOrder()
+    {
+        QFETCH(bool, yes);
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        OrderTest::clickListRow(dock, QStringLiteral("1"));
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        lines->cmbList->select(QStringLiteral("3"));
+        QApplication::processEvents();
+        QCOMPARE(lines->jobHierarchy->currentKey(), QStringLiteral("3"));
+        typeNumber(lines->edVolumeFact, QStringLiteral("4"));
+        dock.dock->tabs->setCurrentIndex(0);
+        QApplication::processEvents();
+
+        DialogAnswerer answerer;
+        answerer.queue(yes ? QMessageBox::Yes : QMessageBox::No);
+        OrderTest::clickListRow(dock, QStringLiteral("2"));
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Изменения наряд-заказа № 1 от ")),
+                 qPrintable(answerer.texts.first()));
+        const QString shown = yes ? QStringLiteral("2") : QStringLiteral("1");
+        QCOMPARE(dock.head->cmbList->currentCode(), shown);
+        QCOMPARE(dock.head->edOrderNumber->text(), shown);
+        QCOMPARE(lines->orderKey, shown);
+        const QString stored = QStringLiteral("SELECT volume FROM ZV_Order_Lines WHERE line_key = 2");
+        if (yes) {
+            QCOMPARE(OrderLinesTest::value(stored), QStringLiteral("3"));
+            return;
+        }
+        QCOMPARE(lines->jobHierarchy->currentKey(), QStringLiteral("3"));
+        QVERIFY(compareNumbers(lines->edVolumeFact->dbText(), QStringLiteral("="), QStringLiteral("4")));
+        dock.dock->GoToLines();
+        QApplication::processEvents();
+        lines->pbOk->click();
+        QApplication::processEvents();
+        QCOMPARE(OrderLinesTest::value(stored), QStringLiteral("4"));
+    }
+
     // A job saved and then deleted on "Состав": the head's list shows the order's new sums
     // with the order still chosen.
     void sumsFollowInTheHead()
