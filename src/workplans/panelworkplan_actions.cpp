@@ -125,7 +125,7 @@ QString PanelWorkPlan::shownPlanName() const
 QString PanelWorkPlan::anotherRecordQuestion() const
 {
     const QString plan = shownPlanName();
-    return plan.isEmpty() ? tr("Новый план работ не сохранён. Показать другой план работ и отказаться от него?")
+    return plan.isEmpty() ? tr("Новый план работ не сохранен. Показать другой план работ и отказаться от него?")
                           : tr("Изменения %1 не сохранены. Показать другой план работ и отказаться от них?").arg(plan);
 }
 

@@ -174,7 +174,7 @@ bool PanelWP::askToFollow(const QString &key)
 QString PanelWP::anotherRecordQuestion() const
 {
     const QString plan = pnlWorkPlan->shownPlanName();
-    const QString unsaved = plan.isEmpty() ? tr("Новый план работ не сохранён.")
+    const QString unsaved = plan.isEmpty() ? tr("Новый план работ не сохранен.")
                                            : tr("Изменения %1 не сохранены.").arg(plan);
     const QString drop = plan.isEmpty() ? tr("отказаться от него") : tr("отказаться от них");
     if (!followedSheetAsked)

@@ -548,8 +548,7 @@ void PlanExpensePanel::operateCopying()
 
 bool PlanExpensePanel::editsUnsaved()
 {
-    const bool lineLost = !goneLine.isEmpty() || !unreadLineName.isEmpty();
-    return QReferencePanel::editsUnsaved() || (lineLost && newRecordTyped());
+    return QReferencePanel::editsUnsaved() || newRecordTyped();
 }
 
 QString PlanExpensePanel::showStoredAnew()

@@ -89,8 +89,9 @@ public slots:
     // with its jobs and their resources (a line's cost is its jobs'), in one transaction;
     // the copy is then shown and the sums follow.
     void operateCopying() override;
-    // A line another user deleted, or whose list could not be read, kept on the screen with
-    // what was typed in it (the list no longer holds it): still an edit of a stored line.
+    // Reading the tab anew empties a new line (readStoredAnew): what is typed in one is at
+    // stake as an edit is, and so is a line another user deleted, or whose list could not be
+    // read, kept on the screen with what was typed in it (the list no longer holds it).
     bool editsUnsaved() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): after the question when the form holds what
     // was typed, readStoredAnew.

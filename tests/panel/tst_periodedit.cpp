@@ -177,16 +177,23 @@ void TestPeriodEdit::typingTheYear()
     QTest::keyClick(form.period->edYear, Qt::Key_Tab);
     QCOMPARE(emitted(spy), QStringList{"2020/3"});
 
-    // Leaving without a change still reports the period.
+    // Leaving without a change reports nothing: the period is the one reported.
     form.period->edYear->setFocus();
     form.after->setFocus();
-    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.count(), 1);
 
-    // So does Enter.
+    // Nor does Enter, also over the same year typed again.
     form.period->edYear->setFocus();
     QTest::keyClick(form.period->edYear, Qt::Key_Return);
-    QCOMPARE(spy.count(), 3);
-    QCOMPARE(emitted(spy).last(), QStringLiteral("2020/3"));
+    form.period->edYear->selectAll();
+    PopTesting::typeText(form.period->edYear, QStringLiteral("2020"));
+    QTest::keyClick(form.period->edYear, Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    // Another year is reported again.
+    form.period->edYear->selectAll();
+    PopTesting::typeText(form.period->edYear, QStringLiteral("2021"));
+    QTest::keyClick(form.period->edYear, Qt::Key_Return);
+    QCOMPARE(emitted(spy), (QStringList{"2020/3", "2021/3"}));
     form.after->setFocus();
     spy.clear();
 
