@@ -1,6 +1,7 @@
 #include "columntexts.h"
 
 #include "textcolumnlength.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -29,8 +30,8 @@ bool fit(const QList<Text> &texts)
         const int length = textColumnLength(text.table, text.column);
         if (length <= 0 || text.text.size() <= length)
             continue;
-        QMessageBox::critical(nullptr, QCoreApplication::translate("ColumnTexts", "Ошибка ввода"),
-                              tooLongText(text, length, text.text.size()), QMessageBox::Ok);
+        WindowMessage::critical(text.field, QCoreApplication::translate("ColumnTexts", "Ошибка ввода"),
+                                tooLongText(text, length, text.text.size()), QMessageBox::Ok);
         if (text.field)
             text.field->setFocus(Qt::OtherFocusReason);
         return false;

@@ -12,6 +12,7 @@
 #include "refbookdates.h"
 #include "refbookform.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QDebug>
@@ -355,12 +356,11 @@ bool PanelPersons::fineFields()
     const int level = findDuplicate(&existing);
     if (level == 0)
         return true;
-    QMessageBox box(QMessageBox::Question, tr("Проверка дублей"),
-                    tr("В базе физических лиц уже имеется человек с такими ") + duplicateWords(level)
-                        + tr(". Добавить нового человека в базу физических лиц?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::NoButton);
-    if (box.exec() == QMessageBox::Yes)
+    if (WindowMessage::question(this, tr("Проверка дублей"),
+                                tr("В базе физических лиц уже имеется человек с такими ") + duplicateWords(level)
+                                    + tr(". Добавить нового человека в базу физических лиц?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        == QMessageBox::Yes)
         return true;
     // The existing person is the one meant: the caller takes it, nothing is saved, and what
     // was typed of the new one goes with the user's answer (a window closing on the signal

@@ -24,6 +24,7 @@
 #include "rowreferences.h"
 #include "storedlinks.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QDate>
@@ -369,11 +370,11 @@ bool PanelZvHouseConstructions::checkInputExtra()
     const int length = edComment->toPlainText().size();
     if (length <= commentLength)
         return true;
-    QMessageBox::critical(this, tr("Неверное значение"),
-                          tr("В поле «Примечание» помещается не больше %1 знаков, введено %2. Сократите текст.")
-                              .arg(commentLength)
-                              .arg(length),
-                          QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Неверное значение"),
+                            tr("В поле «Примечание» помещается не больше %1 знаков, введено %2. Сократите текст.")
+                                .arg(commentLength)
+                                .arg(length),
+                            QMessageBox::Ok);
     edComment->setFocus();
     return false;
 }
@@ -491,11 +492,11 @@ void PanelZvHouseConstructions::SaveArea()
     const QString plansFollow =
         plans > 0 ? tr(" Тарифы планов работ этого дома (%1) будут пересчитаны по новой площади.").arg(plans) : QString();
     if (!totalArea.isEmpty()
-        && QMessageBox::question(this, tr("Изменение информации о доме"),
-                                 tr("В базе имеется информация о другом значении общей площади дома. "
-                                    "Изменить общую площадь?")
-                                     + plansFollow,
-                                 QMessageBox::Yes | QMessageBox::No)
+        && WindowMessage::question(this, tr("Изменение информации о доме"),
+                                   tr("В базе имеется информация о другом значении общей площади дома. "
+                                      "Изменить общую площадь?")
+                                       + plansFollow,
+                                   QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
 

@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -12,10 +13,10 @@ bool unsavedResourceLineMayGo(QWidget *parent, const QString &element, const QSt
                                        .arg(sqlValue(jobKey), tablePrefix));
     const QString line = element.isEmpty() ? QObject::tr("Строка материалов, машин или персонала")
                                            : QObject::tr("Строка «%1»").arg(element);
-    return QMessageBox::question(parent, QObject::tr("Несохранённая строка"),
-                                 QObject::tr("%1, введённая для работы «%2», не сохранена и в другую работу не "
-                                             "переносится. Отказаться от неё?")
-                                     .arg(line, job),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(parent, QObject::tr("Несохранённая строка"),
+                                   QObject::tr("%1, введённая для работы «%2», не сохранена и в другую работу не "
+                                               "переносится. Отказаться от неё?")
+                                       .arg(line, job),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

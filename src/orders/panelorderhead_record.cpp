@@ -17,6 +17,7 @@
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
+#include "windowmessage.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -341,8 +342,8 @@ bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
                             : tr("Изменения наряд-заказа № %1 от %2 не сохранены. %3 без них?"))
                        .arg(shownInput.orderNumber, shownInput.orderDate.toString(QStringLiteral("dd.MM.yyyy")),
                             QStringLiteral("%1"));
-    return QMessageBox::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -402,7 +403,7 @@ bool PanelOrderHead::checkInputExtra()
     for (QDateLineEditWithCalendar *date : {edOrderDate, edDateStart, edDateEnd}) {
         const QString text = date->edDate->text();
         if (!text.isEmpty() && !shownDate(date).isValid()) {
-            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Дата \"%1\" введена неверно.").arg(text));
+            WindowMessage::critical(this, tr("Ошибка"), tr("Дата \"%1\" введена неверно.").arg(text));
             date->edDate->setFocus();
             return false;
         }
@@ -410,7 +411,7 @@ bool PanelOrderHead::checkInputExtra()
     for (QSelLineEdit *time : {edOrderTime, edTimeStart, edTimeEnd}) {
         const QString text = time->text();
         if (!text.isEmpty() && !timeOfDay.match(text).hasMatch()) {
-            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Время \"%1\" введено неверно (чч:мм).").arg(text));
+            WindowMessage::critical(this, tr("Ошибка"), tr("Время \"%1\" введено неверно (чч:мм).").arg(text));
             time->setFocus();
             return false;
         }
@@ -431,9 +432,9 @@ void PanelOrderHead::operateSaving()
     const bool request = orderType() == QLatin1String("2") || !edClient->text().isEmpty();
     if (request && edOrderTime->text().isEmpty()) {
         const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-        if (QMessageBox::question(this, tr("Время поступления заявки"),
-                                  tr("Установить текущее время (%1) в качестве времени поступления заявки?").arg(now),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        if (WindowMessage::question(this, tr("Время поступления заявки"),
+                                    tr("Установить текущее время (%1) в качестве времени поступления заявки?").arg(now),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
             == QMessageBox::Yes)
             edOrderTime->setText(now);
     }

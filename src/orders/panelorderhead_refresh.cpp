@@ -12,6 +12,7 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -146,11 +147,11 @@ void PanelOrderHead::followStoredOrder()
     // empties nothing.
     shownOrderDate = dateSeen;
     if (changedMeanwhile)
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Наряд-заказ № %1 от %2 тем временем изменил другой пользователь, в том числе "
-                                "поля, в которые вы ввели данные. Введённое вами оставлено: «Ok» запишет его "
-                                "поверх изменений другого пользователя.")
-                                 .arg(number, date));
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Наряд-заказ № %1 от %2 тем временем изменил другой пользователь, в том числе "
+                                  "поля, в которые вы ввели данные. Введённое вами оставлено: «Ok» запишет его "
+                                  "поверх изменений другого пользователя.")
+                                   .arg(number, date));
 }
 
 void PanelOrderHead::followStoredStatus(QString OrderKey)

@@ -25,6 +25,7 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "unsavedresourceline.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QLabel>
@@ -59,10 +60,10 @@ QString rowRefusal(StoredRowState state)
                : PanelOrderLines::tr("Работа не сохранена: её строку изменил другой пользователь. Обновите список.");
 }
 
-void showError(const QString &text)
+void showError(QWidget *over, const QString &text)
 {
     if (!text.isEmpty())
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+        WindowMessage::critical(over, QObject::tr("Ошибка"), text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -211,10 +212,10 @@ void PanelOrderLines::operateSaving()
     pbOk->setEnabled(false);
     const bool checked = fineFields();
     if (checked && jobHierarchy->cmbName[0]->currentCode().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
         jobHierarchy->cmbName[0]->setFocus();
     } else if (checked && orderKey.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбран наряд-заказ!"), QMessageBox::Ok);
     } else if (checked) {
         jobKey = jobHierarchy->currentKey();
         // A line typed for the job (also before the job was saved) is stored with its rows,
@@ -386,7 +387,7 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
     if (!done) {
         // A lost server connection has been told by the rollback.
         if (!MainTransaction::rollback(this))
-            showError(failure);
+            showError(this, failure);
         return false;
     }
     if (!MainTransaction::commit(this))
@@ -426,8 +427,8 @@ void PanelOrderLines::operateDeletion()
     else
         question = tr("Работа не выбрана, удалять нечего. Очистить форму?");
     // "Нет" writes nothing.
-    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (WindowMessage::question(this, tr("Удаление работы из наряд-заказа"), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (storedJob) {

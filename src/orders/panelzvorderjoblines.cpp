@@ -14,6 +14,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "shownnumbers.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -346,7 +347,7 @@ bool PanelZvOrderJobLines::removeRecord()
         return commitTransaction();
     // A lost server connection has been told by the rollback.
     if (!rollbackTransaction() && !refusal.isEmpty())
-        QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
     refusal.clear();
     return false;
 }
@@ -608,9 +609,9 @@ void PanelZvOrderJobLines::operateClearing()
 void PanelZvOrderJobLines::operateDeletion()
 {
     if (cmbList->currentCode().isEmpty()) {
-        QMessageBox::information(this, tr("Удаление строки из описания работы"),
-                                 tr("Строка материалов, машин или персонала не выбрана в списке: удалять нечего."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Удаление строки из описания работы"),
+                                   tr("Строка материалов, машин или персонала не выбрана в списке: удалять нечего."),
+                                   QMessageBox::Ok);
         return;
     }
     if (!okToDelete())

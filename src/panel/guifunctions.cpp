@@ -17,6 +17,7 @@
 #include "qabstractpopcombobox.h"
 #include "qdatelineedit.h"
 #include "qpoplistwidget.h"
+#include "windowmessage.h"
 
 namespace {
 
@@ -230,11 +231,11 @@ bool checkNoNulCharacters(QWidget *container)
     if (!holder)
         return true;
     holder->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(holder->window(), QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
-                          QCoreApplication::translate("GuiFunctions",
-                                                      "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
-                                                      "информация не сохранена."),
-                          QMessageBox::Ok);
+    WindowMessage::critical(holder->window(), QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
+                            QCoreApplication::translate("GuiFunctions",
+                                                        "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
+                                                        "информация не сохранена."),
+                            QMessageBox::Ok);
     return false;
 }
 
@@ -246,8 +247,8 @@ bool checkDateFields(QWidget *container)
         if (!isUsable(date) || date->holdsDate())
             continue;
         date->setFocus();
-        QMessageBox::critical(date->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
-                              QDateLineEdit::dateRefusal(date->text()), QMessageBox::Ok);
+        WindowMessage::critical(date->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
+                                QDateLineEdit::dateRefusal(date->text()), QMessageBox::Ok);
         return false;
     }
     return true;
@@ -280,9 +281,9 @@ bool checkNecessaryFields(QWidget *container)
 
 void showMissingInputMessage(const QString &message, QWidget *over)
 {
-    QMessageBox::critical(over ? over->window() : nullptr,
-                          QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
-                          QMessageBox::Ok);
+    WindowMessage::critical(over ? over->window() : nullptr,
+                            QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
+                            QMessageBox::Ok);
 }
 
 QString fieldCaption(QWidget *input)
@@ -329,8 +330,8 @@ bool checkTypedChoices(QWidget *container)
                                           "из списка или очистите поле. Информация не сохранена!")
                   .arg(caption, typed);
         combo->setFocus();
-        QMessageBox::critical(combo->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
-                              QMessageBox::Ok);
+        WindowMessage::critical(combo->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
+                                QMessageBox::Ok);
         // Back in the field, as typed, for the user to correct.
         combo->showUnmatchedText();
         return false;

@@ -7,6 +7,7 @@
 #include "maintransaction.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
+#include "windowmessage.h"
 
 #include <QMenu>
 #include <QSqlRecord>
@@ -368,11 +369,11 @@ void QAbstractBasePanel::showUnreadParts()
     forgetLoadedRecord();
     unreadRecord = true;
     takeInputsAsShown();
-    QMessageBox::warning(this, tr("Внимание!"),
-                         tr("Запись не показана: не удалось прочитать %1 из базы данных. Выберите запись в списке "
-                            "снова; если ошибка повторится, обратитесь к администратору.")
-                             .arg(parts.join(QStringLiteral(", "))),
-                         QMessageBox::Ok);
+    WindowMessage::warning(this, tr("Внимание!"),
+                           tr("Запись не показана: не удалось прочитать %1 из базы данных. Выберите запись в списке "
+                              "снова; если ошибка повторится, обратитесь к администратору.")
+                               .arg(parts.join(QStringLiteral(", "))),
+                           QMessageBox::Ok);
 }
 
 bool QAbstractBasePanel::formReadWhole()
@@ -533,8 +534,8 @@ bool QAbstractBasePanel::okToDelete()
 
 bool QAbstractBasePanel::confirmed(const QString &question)
 {
-    return QMessageBox::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return WindowMessage::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -577,5 +578,5 @@ void QAbstractBasePanel::showRefusal()
         return;
     const QString text = refusal;
     refusal.clear();
-    QMessageBox::warning(this, tr("Внимание!"), text, QMessageBox::Ok);
+    WindowMessage::warning(this, tr("Внимание!"), text, QMessageBox::Ok);
 }

@@ -5,6 +5,7 @@
 
 #include "keyfilter.h"
 #include "qabstractpopcombobox.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,8 +94,8 @@ bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &questi
     }
     if (!unsaved)
         return true;
-    return QMessageBox::question(unsaved, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return WindowMessage::question(unsaved, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -174,7 +175,7 @@ void QAbstractBasePanel::refreshWithParts()
         focused->setFocus(Qt::OtherFocusReason);
     // Lines of a deleted head are gone with it: the user is told once, of the outermost.
     if (!gone.isEmpty())
-        QMessageBox::information(this, tr("Внимание!"), gone, QMessageBox::Ok);
+        WindowMessage::information(this, tr("Внимание!"), gone, QMessageBox::Ok);
 }
 
 bool QAbstractBasePanel::editsUnsaved()

@@ -18,6 +18,7 @@
 #include "refbooklist.h"
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
+#include "windowmessage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -201,10 +202,10 @@ bool PanelKoeff::fineFields()
     const QDate end = RefBookDates::storedDate(edEndDate->edDate->text());
     if (!end.isValid() || end > start)
         return true;
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
-                          tr("Дата окончания действия (%1) должна быть позже даты начала действия (%2).")
-                              .arg(edEndDate->edDate->text(), edStartDate->edDate->text()),
-                          QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Ошибка ввода"),
+                            tr("Дата окончания действия (%1) должна быть позже даты начала действия (%2).")
+                                .arg(edEndDate->edDate->text(), edStartDate->edDate->text()),
+                            QMessageBox::Ok);
     edEndDate->edDate->setFocus();
     return false;
 }

@@ -8,6 +8,7 @@
 #include "maintransaction.h"
 #include "sqlquerywithlog.h"
 #include "transactionlock.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -45,7 +46,7 @@ namespace {
 
 bool refuse(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+    WindowMessage::critical(parent, QObject::tr("Ошибка"), text, QMessageBox::Ok);
     return false;
 }
 

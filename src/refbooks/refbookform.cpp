@@ -2,6 +2,7 @@
 
 #include "qpoptableview.h"
 #include "qsellineedit.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -78,12 +79,12 @@ bool textFits(QPlainTextEdit *field, int length, const QString &caption)
     const int typed = field->toPlainText().size();
     if (typed <= length)
         return true;
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"),
-                          QObject::tr("Поле «%1» вмещает не более %2 знаков, а введено %3. Сократите текст.")
-                              .arg(caption)
-                              .arg(length)
-                              .arg(typed),
-                          QMessageBox::Ok);
+    WindowMessage::critical(field, QObject::tr("Ошибка ввода"),
+                            QObject::tr("Поле «%1» вмещает не более %2 знаков, а введено %3. Сократите текст.")
+                                .arg(caption)
+                                .arg(length)
+                                .arg(typed),
+                            QMessageBox::Ok);
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -558,10 +558,10 @@ bool PanelWorkPlanLines::saveJob()
     // it) is priced by nothing the form can show: its figures are not saved; it is deleted
     // and a job chosen anew.
     if (needUpdate() && (loadedJobKey.isEmpty() || pnlJob->cmbName[0]->showsUnlistedCode())) {
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Работа не сохранена: её нет в справочнике работ (её удалил другой пользователь). "
-                                "Удалите строку (Alt+D) и выберите работу заново."),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Работа не сохранена: её нет в справочнике работ (её удалил другой пользователь). "
+                                  "Удалите строку (Alt+D) и выберите работу заново."),
+                               QMessageBox::Ok);
         return false;
     }
     if (pnlJob->cmbName[0]->currentCode().isEmpty()) {
@@ -601,9 +601,9 @@ void PanelWorkPlanLines::operateCopying()
 {
     const int row = cmbList->currentIndex();
     if (row < 0) {
-        QMessageBox::information(this, tr("Копирование работы"),
-                                 tr("Выберите в списке сохранённую работу, которую нужно скопировать."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Копирование работы"),
+                                   tr("Выберите в списке сохранённую работу, которую нужно скопировать."),
+                                   QMessageBox::Ok);
         return;
     }
     // The edit row of the resources belongs to the job shown: a stored resource shown there
@@ -664,10 +664,11 @@ bool PanelWorkPlanLines::figuresAcceptable()
         const int digits = figure.first == edSumFull ? 15 : figure.first == edNormBy ? 10 : 13;
         if (PlanTariffs::fits(figure.first->dbText(), digits))
             continue;
-        QMessageBox::critical(this, tr("Неверное значение"),
-                              tr("«%1» — %2: больше, чем можно записать. Уменьшите объем или цены работы.")
-                                  .arg(figure.second, shownNumber(figure.first->dbText(), figure.first->decimals(), true)),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Неверное значение"),
+                                tr("«%1» — %2: больше, чем можно записать. Уменьшите объем или цены работы.")
+                                    .arg(figure.second,
+                                         shownNumber(figure.first->dbText(), figure.first->decimals(), true)),
+                                QMessageBox::Ok);
         edVolume->setFocus();
         return false;
     }
@@ -712,11 +713,11 @@ bool PanelWorkPlanLines::resourceMayGo()
 {
     if (cmbList->currentIndex() < 0 || valueLiterals() == loadedValues)
         return true;
-    QMessageBox::information(this, tr("Работа не сохранена"),
-                             tr("В работе «%1» есть изменения, которые не сохранены. Сохраните их («Ok») или "
-                                "отмените (Esc), затем удалите строку материалов, машин или персонала.")
-                                 .arg(currentListText(0)),
-                             QMessageBox::Ok);
+    WindowMessage::information(this, tr("Работа не сохранена"),
+                               tr("В работе «%1» есть изменения, которые не сохранены. Сохраните их («Ok») или "
+                                  "отмените (Esc), затем удалите строку материалов, машин или персонала.")
+                                   .arg(currentListText(0)),
+                               QMessageBox::Ok);
     return false;
 }
 
@@ -866,12 +867,12 @@ bool PanelWorkPlanLines::jobMayChange()
     const int row = cmbList->currentIndex();
     if (row >= 0) {
         const QString stored = tblReference->model()->index(row, 0).data().toString();
-        if (QMessageBox::question(this, tr("Работа сохранённой строки"),
-                                  tr("Работа «%1» сохранена в строке плана и в ней не меняется. Выбранная работа "
-                                     "будет сохранена новой строкой со своими нормой, ценами и суммой, а строка «%1» "
-                                     "останется в списке как есть. Продолжить?")
-                                      .arg(stored),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        if (WindowMessage::question(this, tr("Работа сохранённой строки"),
+                                    tr("Работа «%1» сохранена в строке плана и в ней не меняется. Выбранная работа "
+                                       "будет сохранена новой строкой со своими нормой, ценами и суммой, а строка «%1» "
+                                       "останется в списке как есть. Продолжить?")
+                                        .arg(stored),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
             return false;
     }

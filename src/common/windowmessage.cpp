@@ -1,5 +1,6 @@
 #include "windowmessage.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -51,11 +52,36 @@ private:
 
 namespace WindowMessage {
 
-QMessageBox::StandardButton show(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
-                                 QMessageBox::StandardButtons buttons)
+QWidget *windowOf(QWidget *widget)
 {
-    QWidget *window = widget ? widget->window() : nullptr;
-    auto *box = new QMessageBox(icon, title, text, buttons, window);
+    if (widget) {
+        // A pop-up (a list that drops down) closes as the box appears: the box is its window's.
+        QWidget *window = widget->window();
+        while (window->windowType() == Qt::Popup && window->parentWidget())
+            window = window->parentWidget()->window();
+        return window;
+    }
+    // A plain window or a dialog: not a splash screen, a pop-up or a tool tip.
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !(active->windowType() == Qt::Window || active->windowType() == Qt::Dialog))
+        return nullptr;
+    return active;
+}
+
+QMessageBox::StandardButton show(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    auto *box = new QMessageBox(icon, title, text, buttons);
+    if (defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(defaultButton);
+    return exec(widget, box);
+}
+
+QMessageBox::StandardButton exec(QWidget *widget, QMessageBox *box)
+{
+    QWidget *window = windowOf(widget);
+    if (window && box->parentWidget() != window)
+        box->setParent(window, box->windowFlags());
     box->setAttribute(Qt::WA_DeleteOnClose);
     const WindowHold hold(window, box);
     // exec() frees the box once it is answered; a box freed with its window (deleted at
