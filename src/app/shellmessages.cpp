@@ -12,10 +12,10 @@ void showShellMessage(QMessageBox::Icon icon, QWidget *parent, const QString &ti
         messageHandler(icon, parent, title, text);
         return;
     }
-    auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+    QMessageBox *box = WindowMessage::make(parent, icon, title, text);
     // Above the start-up's splash screen, which stays on top itself.
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    WindowMessage::exec(parent, box);
+    WindowMessage::exec(box);
 }
 
 ShellMessageHandler setShellMessageHandler(ShellMessageHandler handler)

@@ -286,12 +286,12 @@ bool recoverLostConnection(QWidget *parent)
         showLostConnection(parent, restored ? QString() : maskPasswords(error),
                            lostConnectionText(state, mainDatabase));
     } else {
-        auto *box = new QMessageBox(restored ? QMessageBox::Warning : QMessageBox::Critical,
-                                    restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
-                                    lostConnectionText(state, mainDatabase), QMessageBox::Ok);
+        QMessageBox *box = WindowMessage::make(parent, restored ? QMessageBox::Warning : QMessageBox::Critical,
+                                               restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
+                                               lostConnectionText(state, mainDatabase));
         if (!restored && !error.isEmpty())
             box->setDetailedText(maskPasswords(error));
-        WindowMessage::exec(parent, box);
+        WindowMessage::exec(box);
     }
     // Noted once the box is closed: the rest of the writer's action says nothing more.
     noteToldThisTurn();

@@ -68,22 +68,27 @@ QWidget *windowOf(QWidget *widget)
     return active;
 }
 
+QMessageBox *make(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
+                  QMessageBox::StandardButtons buttons)
+{
+    // The window is the box's parent from its making: a box given its parent later, and
+    // answered in the middle of the window's own closing, closed the window with it.
+    return new QMessageBox(icon, title, text, buttons, windowOf(widget));
+}
+
 QMessageBox::StandardButton show(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
                                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    auto *box = new QMessageBox(icon, title, text, buttons);
+    QMessageBox *box = make(widget, icon, title, text, buttons);
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
-    return exec(widget, box);
+    return exec(box);
 }
 
-QMessageBox::StandardButton exec(QWidget *widget, QMessageBox *box)
+QMessageBox::StandardButton exec(QMessageBox *box)
 {
-    QWidget *window = windowOf(widget);
-    if (window && box->parentWidget() != window)
-        box->setParent(window, box->windowFlags());
     box->setAttribute(Qt::WA_DeleteOnClose);
-    const WindowHold hold(window, box);
+    const WindowHold hold(box->parentWidget(), box);
     // exec() frees the box once it is answered; a box freed with its window (deleted at
     // once, not held back) ends the wait untouched. Either way unanswered is 0 (NoButton).
     return static_cast<QMessageBox::StandardButton>(box->exec());

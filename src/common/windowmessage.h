@@ -28,9 +28,12 @@ QMessageBox::StandardButton show(QWidget *widget, QMessageBox::Icon icon, const 
                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-// A box the caller made on the heap, without a parent, for its own button texts or
-// details: shown over `widget`'s window as above and freed once answered.
-QMessageBox::StandardButton exec(QWidget *widget, QMessageBox *box);
+// A box of `widget`'s window made on the heap, for the caller to give its own button texts
+// or details before exec() shows it.
+QMessageBox *make(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
+                  QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+// Shows a box that make() gave, over its window as above, and frees it once answered.
+QMessageBox::StandardButton exec(QMessageBox *box);
 
 inline QMessageBox::StandardButton critical(QWidget *widget, const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,

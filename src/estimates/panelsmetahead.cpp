@@ -445,16 +445,17 @@ bool PanelSmetaHead::chooseLinesIndex(const QString &key)
                     .arg(former, edSmetaDate->edDate->text(), shownHouseName(), next)
               : tr("Строки сметы рассчитаны по индексу цен %1, а для дома «%2» на %3 действует индекс цен %4.")
                     .arg(former, shownHouseName(), edSmetaDate->edDate->text(), next);
-    auto *question = new QMessageBox(QMessageBox::Question, tr("Индекс цен сметы"),
-                                     tr("%1\n\nПересчитать строки по индексу %2? Затраты, введённые в строках вручную "
-                                        "или калькулятором материалов, объёмы и доли останутся как есть.")
-                                         .arg(reason, next),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox *question = WindowMessage::make(
+        this, QMessageBox::Question, tr("Индекс цен сметы"),
+        tr("%1\n\nПересчитать строки по индексу %2? Затраты, введённые в строках вручную или калькулятором "
+           "материалов, объёмы и доли останутся как есть.")
+            .arg(reason, next),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     question->setButtonText(QMessageBox::Yes, tr("Пересчитать"));
     question->setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(former));
     question->setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
     question->setDefaultButton(QMessageBox::Yes);
-    const int answer = WindowMessage::exec(this, question);
+    const int answer = WindowMessage::exec(question);
     if (answer == QMessageBox::Cancel)
         return false;
     repriceOnSave = answer == QMessageBox::Yes;

@@ -290,17 +290,17 @@ bool PanelSmetaLines::chooseIndex(const QList<SavedRow> &rows, IndexQuestion que
     QString reason = indexMoveText(loadedHead, loadedInForce, now, choice->inForce, tr("Пока смета была открыта,"));
     if (reason.isEmpty())
         reason = tr("Для дома «%1» на %2 действует индекс цен %3.").arg(now.houseName, now.date, shown(choice->inForce));
-    auto *box = new QMessageBox(QMessageBox::Question, tr("Индекс цен сметы"),
-                                tr("Строки сметы рассчитаны по индексу цен %1. %2\n\nПересчитать все строки сметы по "
-                                   "индексу %3? Затраты, введённые в строках вручную или калькулятором материалов, "
-                                   "объёмы и доли останутся как есть.")
-                                    .arg(shown(now.index), reason, shown(choice->inForce)),
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox *box = WindowMessage::make(
+        this, QMessageBox::Question, tr("Индекс цен сметы"),
+        tr("Строки сметы рассчитаны по индексу цен %1. %2\n\nПересчитать все строки сметы по индексу %3? Затраты, "
+           "введённые в строках вручную или калькулятором материалов, объёмы и доли останутся как есть.")
+            .arg(shown(now.index), reason, shown(choice->inForce)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box->setButtonText(QMessageBox::Yes, tr("Пересчитать"));
     box->setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(shown(now.index)));
     box->setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
     box->setDefaultButton(QMessageBox::Yes);
-    const int answer = WindowMessage::exec(this, box);
+    const int answer = WindowMessage::exec(box);
     if (answer == QMessageBox::Cancel)
         return false;
     choice->reprice = answer == QMessageBox::Yes;

@@ -262,8 +262,8 @@ void PanelRegularWork::operateSaving()
     const QString text = issuedText(issued, earlier, failed);
     if (text.isEmpty())
         return;
-    auto *box = new QMessageBox(failed.isEmpty() ? QMessageBox::Information : QMessageBox::Critical,
-                                tr("Наряды для регулярных работ"), text, QMessageBox::Ok);
+    QMessageBox *box = WindowMessage::make(this, failed.isEmpty() ? QMessageBox::Information : QMessageBox::Critical,
+                                           tr("Наряды для регулярных работ"), text);
     // Every month in full, and the database's own words for the administrator, stay in the
     // details, which scroll: the message itself fits the screen with its button.
     const QString everyMonth = issuedDetails(issued, earlier, failed);
@@ -271,7 +271,7 @@ void PanelRegularWork::operateSaving()
         failureDetails.prepend(everyMonth);
     if (!failureDetails.isEmpty())
         box->setDetailedText(failureDetails.join(QLatin1Char('\n')));
-    WindowMessage::exec(this, box);
+    WindowMessage::exec(box);
 }
 
 void PanelRegularWork::NextOrder(QString Year, QString Month, QString SumForMonth, QString JobKey)

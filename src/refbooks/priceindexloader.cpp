@@ -133,8 +133,8 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
     const QList<Entry> entries = parse(file.readAll(), &badLines);
     file.close();
     if (!badLines.isEmpty()) {
-        auto *box = new QMessageBox(
-            QMessageBox::Critical, loaderTitle,
+        QMessageBox *box = WindowMessage::make(
+            parent, QMessageBox::Critical, loaderTitle,
             QObject::tr("Файл \"%1\" не загружен: %2 нет значения индекса и его типа в виде "
                         "\"значение;тип;\" (тип: %3; значение: не более 6 цифр до запятой и 4 после неё).")
                 .arg(QFileInfo(path).fileName(), badLinesText(badLines),
@@ -144,7 +144,7 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
         // the first few, and the whole list is behind the details.
         if (badLines.size() > shownBadLines)
             box->setDetailedText(QObject::tr("Строки без значения индекса и его типа: %1.").arg(numberList(badLines)));
-        WindowMessage::exec(parent, box);
+        WindowMessage::exec(box);
         return QDate();
     }
     if (entries.isEmpty()) {
