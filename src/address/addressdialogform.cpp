@@ -4,6 +4,7 @@
 #include "qsellineedit.h"
 #include "textlimits.h"
 #include "typedinput.h"
+#include "windowmessage.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -95,9 +96,9 @@ bool escMayClear(QDialog *dialog)
 {
     if (!TypedInput::typedInto(dialog))
         return true;
-    return QMessageBox::question(dialog, QObject::tr("Внимание!"),
-                                 QObject::tr("Изменения адреса не сохранены. Очистить форму и отказаться от них?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(dialog, QObject::tr("Внимание!"),
+                                   QObject::tr("Изменения адреса не сохранены. Очистить форму и отказаться от них?"),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

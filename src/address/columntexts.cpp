@@ -2,6 +2,7 @@
 
 #include "storabletext.h"
 #include "textcolumnlength.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -33,7 +34,7 @@ bool fit(const QList<Text> &texts)
         const int typed = StorableText::characters(text.text);
         if (broken.isEmpty() && (length <= 0 || typed <= length))
             continue;
-        QMessageBox::critical(nullptr, QCoreApplication::translate("ColumnTexts", "Ошибка ввода"),
+        WindowMessage::critical(text.field, QCoreApplication::translate("ColumnTexts", "Ошибка ввода"),
                               broken.isEmpty() ? tooLongText(text, length, typed) : broken, QMessageBox::Ok);
         if (text.field)
             text.field->setFocus(Qt::OtherFocusReason);

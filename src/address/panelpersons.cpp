@@ -12,6 +12,7 @@
 #include "refbookdates.h"
 #include "refbookform.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QDebug>
@@ -355,13 +356,12 @@ bool PanelPersons::fineFields()
     const int level = findDuplicate(&existing);
     if (level == 0)
         return true;
-    QMessageBox box(QMessageBox::Question, tr("Проверка дублей"),
-                    tr("В базе физических лиц уже имеется человек с такими ") + duplicateWords(level)
-                        + tr(". Добавить нового человека в базу физических лиц?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
     // "Нет" preselected: Enter adds no second person.
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() == QMessageBox::Yes)
+    if (WindowMessage::question(this, tr("Проверка дублей"),
+                                tr("В базе физических лиц уже имеется человек с такими ") + duplicateWords(level)
+                                    + tr(". Добавить нового человека в базу физических лиц?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes)
         return true;
     // Nothing is saved. Where a caller waits for a person, the existing one is the one
     // meant: the caller takes it, and what was typed of the new one goes with the user's

@@ -13,6 +13,7 @@
 #include "storedlinks.h"
 #include "transactionlock.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -198,9 +199,9 @@ bool PanelSelf::fineFields()
     if (address.hasCode() && !address.house.isEmpty())
         return true;
     adrAddress->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(window(), tr("Ошибка ввода"),
-                          tr("Введите адрес (должны быть заполнены населенный пункт или улица и дом)"),
-                          QMessageBox::Ok);
+    WindowMessage::critical(window(), tr("Ошибка ввода"),
+                            tr("Введите адрес (должны быть заполнены населенный пункт или улица и дом)"),
+                            QMessageBox::Ok);
     return false;
 }
 
@@ -396,12 +397,6 @@ void PanelSelf::afterInit()
 {
     QReferencePanel::afterInit();
     // The book works without the address register too; the user is told so once.
-    // The box is the window's own, made on the heap: a window closed while it is shown takes
-    // it along, and its exec returns without touching it again.
-    if (!FiasAddressRecord::registerAvailable()) {
-        auto *box = new QMessageBox(QMessageBox::Warning, tr("Внимание!"),
-                                    FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok, window());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->exec();
-    }
+    if (!FiasAddressRecord::registerAvailable())
+        WindowMessage::warning(this, tr("Внимание!"), FiasAddressRecord::registerUnavailableText());
 }

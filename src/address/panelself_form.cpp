@@ -197,6 +197,8 @@ void PanelSelf::setupTable()
     tblReference->columnWidths = QList<int>{5, 5, 200, 100, 100};
     tblReference->hiddenColumns = QList<int>{0, 1};
     tblReference->fillColumn = 2;
+    // A phone number stands whole, its extension too («доб. 5»).
+    tblReference->setColumnTextLines(4, 1);
     tblReference->setColumnAlignments({int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignVCenter),
                                        int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignVCenter),
                                        int(Qt::AlignLeft | Qt::AlignVCenter)});

@@ -2,6 +2,7 @@
 
 #include "kladrtables.h"
 #include "qaddressdialog.h"
+#include "windowmessage.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ void QAddressLineEdit::pbAddress_clicked()
     // A classifier that could not be read is told once, before its empty lists.
     const QString fault = address.tables ? address.tables->untoldFault() : QString();
     if (!fault.isEmpty())
-        QMessageBox::warning(this, tr("Адрес"), fault, QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Адрес"), fault, QMessageBox::Ok);
     // The dialog stays, hidden, a child of this field after it is closed.
     auto *dialog = new QAddressDialog(&address, this, QString(), 0);
     dialog->show();

@@ -2,6 +2,7 @@
 
 #include "keyfilter.h"
 #include "qfiasaddressdialog.h"
+#include "windowmessage.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -77,7 +78,7 @@ void QFIASAddressLineEdit::pbAddress_clicked()
 {
     // Without the register the dialog would have nothing to offer; the stored address stays.
     if (!FiasAddressRecord::registerAvailable()) {
-        QMessageBox::warning(this, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"), FiasAddressRecord::registerUnavailableText(), QMessageBox::Ok);
         return;
     }
     if (hasDefaults() && !address.hasCode()) {

@@ -11,6 +11,7 @@
 #include "settingsfile.h"
 #include "shellmessages.h"
 #include "upgradeprogress.h"
+#include "windowmessage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -114,14 +115,15 @@ bool userAgreesToUpgrade(int level, int programLevel, const QString &backup)
             .arg(level)
             .arg(programLevel)
             .arg(shownPath(backup));
-    QMessageBox box(QMessageBox::Question, upgradeTitle(), text, QMessageBox::Yes | QMessageBox::No);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Обновить"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Выйти"));
+    QMessageBox *box = WindowMessage::make(nullptr, QMessageBox::Question, upgradeTitle(), text,
+                                            QMessageBox::Yes | QMessageBox::No);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Обновить"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Выйти"));
     // Nothing changes in a shared database without a deliberate choice.
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return WindowMessage::exec(box) == QMessageBox::Yes;
 }
 
 // The upgrade of the older database after the backup; false once the user was told why not.

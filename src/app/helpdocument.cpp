@@ -2,6 +2,7 @@
 
 #include "busycursor.h"
 #include "programfolder.h"
+#include "screenplacing.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -79,7 +80,8 @@ QWebView *openHelpDocumentWindow(const QString &documentPath)
     // Closing only hides the window; it goes with its converted pages when the event loop
     // of the run ends.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, view, &QObject::deleteLater);
-    view->setGeometry(100, 100, 1200, 600);
+    // 1,200 × 600 at 100, 100, as far as a smaller screen has room: the window stays on it.
+    placeWithinScreen(view, QPoint(100, 100), QSize(1200, 600));
     view->setWindowTitle(QStringLiteral("Справка по работе с программой"));
     if (QFileInfo(documentPath).isFile()) {
         // The converted pages live as long as the window.

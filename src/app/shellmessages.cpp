@@ -1,5 +1,7 @@
 #include "shellmessages.h"
 
+#include "windowmessage.h"
+
 namespace {
 ShellMessageHandler messageHandler;
 }
@@ -10,10 +12,10 @@ void showShellMessage(QMessageBox::Icon icon, QWidget *parent, const QString &ti
         messageHandler(icon, parent, title, text);
         return;
     }
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox *box = WindowMessage::make(parent, icon, title, text);
     // Above the start-up's splash screen, which stays on top itself.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    WindowMessage::exec(box);
 }
 
 ShellMessageHandler setShellMessageHandler(ShellMessageHandler handler)

@@ -4,6 +4,7 @@
 #include "dbconnection.h"
 #include "errdialog.h"
 #include "maintransaction.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -285,12 +286,12 @@ bool recoverLostConnection(QWidget *parent)
         showLostConnection(parent, restored ? QString() : maskPasswords(error),
                            lostConnectionText(state, mainDatabase));
     } else {
-        QMessageBox box(restored ? QMessageBox::Warning : QMessageBox::Critical,
-                        restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
-                        lostConnectionText(state, mainDatabase), QMessageBox::Ok, parent);
+        QMessageBox *box = WindowMessage::make(parent, restored ? QMessageBox::Warning : QMessageBox::Critical,
+                                               restored ? QObject::tr("Внимание!") : QObject::tr("Ошибка"),
+                                               lostConnectionText(state, mainDatabase));
         if (!restored && !error.isEmpty())
-            box.setDetailedText(maskPasswords(error));
-        box.exec();
+            box->setDetailedText(maskPasswords(error));
+        WindowMessage::exec(box);
     }
     // Noted once the box is closed: the rest of the writer's action says nothing more.
     noteToldThisTurn();

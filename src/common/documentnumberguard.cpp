@@ -5,6 +5,7 @@
 #include "dbconnection.h"
 #include "documentnumbers.h"
 #include "transactionlock.h"
+#include "windowmessage.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,11 +106,11 @@ void DocumentNumberGuard::tellOutcome(QWidget *parent, bool saved, const QString
     if (saved)
         forget();
     if (outcome == Taken) {
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), duplicateMessage, QMessageBox::Ok);
+        WindowMessage::critical(parent, QObject::tr("Ошибка"), duplicateMessage, QMessageBox::Ok);
         if (dateInput)
             dateInput->setFocus();
     } else if (saved && outcome == Renumbered) {
-        QMessageBox::information(parent, QObject::tr("Внимание!"), renumberedText(shownNumber, claimedNumber),
-                                 QMessageBox::Ok);
+        WindowMessage::information(parent, QObject::tr("Внимание!"), renumberedText(shownNumber, claimedNumber),
+                                   QMessageBox::Ok);
     }
 }

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "maintransaction.h"
 #include "storedlinks.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -99,7 +100,7 @@ bool RowReferences::allowDeletion(QWidget *parent, const QString &key) const
     const QStringList found = usesOf(key);
     if (found.isEmpty())
         return true;
-    QMessageBox::warning(parent, QObject::tr("Удаление невозможно"), refusalText(found));
+    WindowMessage::warning(parent, QObject::tr("Удаление невозможно"), refusalText(found));
     return false;
 }
 

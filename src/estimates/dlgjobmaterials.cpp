@@ -6,6 +6,7 @@
 #include "qabstractbasepanel.h"
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
+#include "windowmessage.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
@@ -69,8 +70,8 @@ void DlgJobMaterials::closeEvent(QCloseEvent *event)
         finishCellEdit(focused);
     const bool changed = tableChanged || QAbstractBasePanel::typedInto(panel->edVolume);
     if (!handedBack && changed
-        && QMessageBox::question(this, tr("Внимание!"), QAbstractBasePanel::closingQuestion(),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        && WindowMessage::question(this, tr("Внимание!"), QAbstractBasePanel::closingQuestion(),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes) {
         event->ignore();
         return;

@@ -12,6 +12,7 @@
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
 #include "tablecells.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -289,10 +290,11 @@ void PanelJobMaterials::CalcSum()
                 cellText(row, column), column == ColQuantity ? SmetaAmounts::quantity : SmetaAmounts::money);
             if (refusal.isEmpty())
                 continue;
-            QMessageBox::critical(this, tr("Стоимость материалов не вставлена"),
-                                  tr("Строка %1, графа «%2»: %3")
-                                      .arg(QString::number(row + 1), tblReference->columnsTitle.value(column), refusal),
-                                  QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Стоимость материалов не вставлена"),
+                                    tr("Строка %1, графа «%2»: %3")
+                                        .arg(QString::number(row + 1), tblReference->columnsTitle.value(column),
+                                             refusal),
+                                    QMessageBox::Ok);
             tblReference->setCurrentCell(row, column);
             return;
         }

@@ -9,6 +9,7 @@
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QMessageBox>
@@ -124,7 +125,7 @@ bool PanelSmeta::settleLinesBeforeRepricing()
     const QString estimate = pnlSmetaHead->unsavedLinesEstimate();
     if (estimate.isEmpty())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
+    const QMessageBox::StandardButton answer = WindowMessage::question(
         this, tr("Состав сметы не сохранен"),
         tr("Строки сметы «%1» изменены и не сохранены. Сохранить их, прежде чем строки будут пересчитаны по новому "
            "индексу цен? «Нет» — отказаться от изменений строк.")

@@ -33,6 +33,7 @@
 #include "sqltextbuilders.h"
 #include "textlimits.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -442,16 +443,17 @@ bool PanelSmetaHead::chooseLinesIndex(const QString &key)
                     .arg(former, edSmetaDate->edDate->text(), shownHouseName(), next)
               : tr("Строки сметы рассчитаны по индексу цен %1, а для дома «%2» на %3 действует индекс цен %4.")
                     .arg(former, shownHouseName(), edSmetaDate->edDate->text(), next);
-    QMessageBox question(QMessageBox::Question, tr("Индекс цен сметы"),
-                         tr("%1\n\nПересчитать строки по индексу %2? Затраты, введённые в строках вручную или "
-                            "калькулятором материалов, объёмы и доли останутся как есть.")
-                             .arg(reason, next),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    question.setButtonText(QMessageBox::Yes, tr("Пересчитать"));
-    question.setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(former));
-    question.setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
-    question.setDefaultButton(QMessageBox::Yes);
-    const int answer = question.exec();
+    QMessageBox *question = WindowMessage::make(
+        this, QMessageBox::Question, tr("Индекс цен сметы"),
+        tr("%1\n\nПересчитать строки по индексу %2? Затраты, введённые в строках вручную или калькулятором "
+           "материалов, объёмы и доли останутся как есть.")
+            .arg(reason, next),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    question->setButtonText(QMessageBox::Yes, tr("Пересчитать"));
+    question->setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(former));
+    question->setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
+    question->setDefaultButton(QMessageBox::Yes);
+    const int answer = WindowMessage::exec(question);
     if (answer == QMessageBox::Cancel)
         return false;
     repriceOnSave = answer == QMessageBox::Yes;
@@ -682,16 +684,16 @@ bool PanelSmetaHead::mayPrintStored()
         unsaved = tr("Изменения сметы «%1» не сохранены").arg(shown);
     else
         unsaved = tr("Изменения строк сметы «%1» на вкладке «Состав» не сохранены").arg(lines);
-    return QMessageBox::question(this, tr("Внимание!"),
-                                 tr("%1, а печатается смета, как она сохранена. Напечатать её без них?").arg(unsaved),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Внимание!"),
+                                   tr("%1, а печатается смета, как она сохранена. Напечатать её без них?").arg(unsaved),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 void PanelSmetaHead::pbPrint_clicked()
 {
     if (cmbList->currentCode().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана смета"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбрана смета"), QMessageBox::Ok);
         return;
     }
     // What the form or the lines show unsaved is not on the paper: the user is asked first.

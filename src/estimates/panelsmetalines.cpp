@@ -24,6 +24,7 @@
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -501,10 +502,10 @@ bool PanelSmetaLines::linesReadable()
 {
     if (!unread)
         return true;
-    QMessageBox::warning(this, tr("Состав сметы"),
-                         tr("Строки сметы не прочитаны, в окне их нет: ничего не сохранено. Прочитайте строки снова "
-                            "(Alt+R)."),
-                         QMessageBox::Ok);
+    WindowMessage::warning(this, tr("Состав сметы"),
+                           tr("Строки сметы не прочитаны, в окне их нет: ничего не сохранено. Прочитайте строки снова "
+                              "(Alt+R)."),
+                           QMessageBox::Ok);
     return false;
 }
 
@@ -680,8 +681,8 @@ bool PanelSmetaLines::deletionConfirmed(int row)
     QString line = name.isEmpty() ? tr("строку %1").arg(row + 1) : tr("строку %1 «%2»").arg(row + 1).arg(name);
     if (jobUnlisted(row))
         line = tr("строку %1 (работа с кодом %2 — нет в списке)").arg(row + 1).arg(cellText(row, ColJobKey));
-    return QMessageBox::question(this, tr("Изменение работы в смете"), tr("Удалить из сметы %1?").arg(line),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Изменение работы в смете"), tr("Удалить из сметы %1?").arg(line),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -719,13 +720,13 @@ bool PanelSmetaLines::deleteStoredLine(const QString &lineKey)
         MainTransaction::rollback(this);
         const StoredRowState state = missingRowState(tablePrefix + QLatin1String("zv_smeta_lines"),
                                                      QLatin1String("smeta_line_key = ") + sqlValue(lineKey));
-        QMessageBox::warning(this, tr("Внимание!"),
-                             state == StoredRowState::Deleted
-                                 ? tr("Строка сметы не удалена: её уже удалил другой пользователь. Обновите состав "
-                                      "сметы.")
-                                 : tr("Строка сметы не удалена: её изменил другой пользователь. Обновите состав "
-                                      "сметы."),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               state == StoredRowState::Deleted
+                                   ? tr("Строка сметы не удалена: её уже удалил другой пользователь. Обновите состав "
+                                        "сметы.")
+                                   : tr("Строка сметы не удалена: её изменил другой пользователь. Обновите состав "
+                                        "сметы."),
+                               QMessageBox::Ok);
         return false;
     }
     loadedLines.remove(lineKey);

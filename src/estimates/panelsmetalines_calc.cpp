@@ -28,6 +28,7 @@
 #include "smetajobs.h"
 #include "smetalinecosts.h"
 #include "smetalinesfit.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -236,11 +237,11 @@ void PanelSmetaLines::jobNumberStep(int row)
     // A group of jobs is no job of a line: told as a number of no job is, the line keeps
     // what it had.
     if (keys.size() == 1 && !JobTree::jobRefusal(this, keys.first()).isEmpty()) {
-        QMessageBox::critical(this, tr(stepTitle),
-                              tr("Номером «%1» в справочнике названа группа работ «%2», а не работа. Введите номер "
-                                 "работы этой группы.")
-                                  .arg(number, names.first()),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr(stepTitle),
+                                tr("Номером «%1» в справочнике названа группа работ «%2», а не работа. Введите номер "
+                                   "работы этой группы.")
+                                    .arg(number, names.first()),
+                                QMessageBox::Ok);
         writeBackJobNumber(row, cellText(row, ColJobKey));
         setCurrent(row, ColJobNumber);
         return;
@@ -254,9 +255,9 @@ void PanelSmetaLines::jobNumberStep(int row)
     // No job or several: the line keeps the job it had, with its number back. Of several,
     // the user picks one by its name.
     if (keys.isEmpty())
-        QMessageBox::critical(this, tr(stepTitle), tr("Работа с таким номером не найдена"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr(stepTitle), tr("Работа с таким номером не найдена"), QMessageBox::Ok);
     else
-        QMessageBox::critical(this, tr(stepTitle), severalJobsText(number, names), QMessageBox::Ok);
+        WindowMessage::critical(this, tr(stepTitle), severalJobsText(number, names), QMessageBox::Ok);
     writeBackJobNumber(row, cellText(row, ColJobKey));
     for (int i = 0; i < keys.size(); ++i)
         jobPosition(keys.at(i), names.at(i));
@@ -345,8 +346,8 @@ void PanelSmetaLines::jobStep(int row)
         } else if (chosen.isNull()) {
             // A position outside the job list names no job: the line keeps its own.
             return;
-        } else if (QMessageBox::question(this, tr(stepTitle), tr("Изменить работу в смете?"),
-                                         QMessageBox::Yes | QMessageBox::No)
+        } else if (WindowMessage::question(this, tr(stepTitle), tr("Изменить работу в смете?"),
+                                           QMessageBox::Yes | QMessageBox::No)
                    != QMessageBox::Yes) {
             jobKey = oldJob;
             newJob = false;

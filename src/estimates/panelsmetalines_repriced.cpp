@@ -16,6 +16,7 @@
 #include "qsumtablewidget.h"
 #include "smetalinesfit.h"
 #include "smetapriceindex.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -63,7 +64,7 @@ void PanelSmetaLines::repriceUnderStored(const QList<SavedRow> &rows, const QLis
         if (storedLineMeets(line.lineKey, condition, &failed))
             continue;
         if (!failed)
-            QMessageBox::warning(this, title, lineRefusal(line.row, line.lineKey), QMessageBox::Ok);
+            WindowMessage::warning(this, title, lineRefusal(line.row, line.lineKey), QMessageBox::Ok);
         setCurrent(line.row, ColJobNumber);
         return;
     }
@@ -78,7 +79,7 @@ void PanelSmetaLines::repriceUnderStored(const QList<SavedRow> &rows, const QLis
         return;
     }
     if (repriced.isEmpty()) {
-        QMessageBox::warning(this, title, reason + tr(" Проверьте строки и сохраните снова."), QMessageBox::Ok);
+        WindowMessage::warning(this, title, reason + tr(" Проверьте строки и сохраните снова."), QMessageBox::Ok);
         return;
     }
     QStringList numbers;
@@ -90,10 +91,10 @@ void PanelSmetaLines::repriceUnderStored(const QList<SavedRow> &rows, const QLis
                  "введённые вручную, остались как введены). Проверьте её и сохраните снова.")
             : tr("Строки %1 были рассчитаны по индексу %2: они пересчитаны по индексу %3 (затраты, объёмы и доли, "
                  "введённые вручную, остались как введены). Проверьте их и сохраните снова.");
-    QMessageBox::warning(this, title,
-                         reason + QLatin1Char(' ')
-                             + told.arg(numbers.join(QLatin1String(", ")), shown(priced), shown(target)),
-                         QMessageBox::Ok);
+    WindowMessage::warning(this, title,
+                           reason + QLatin1Char(' ')
+                               + told.arg(numbers.join(QLatin1String(", ")), shown(priced), shown(target)),
+                           QMessageBox::Ok);
     setCurrent(repriced.first(), ColJobNumber);
 }
 

@@ -24,6 +24,7 @@
 #include "smetapriceindex.h"
 #include "smetarepricing.h"
 #include "sqlquerywithlog.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -174,7 +175,7 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
             line.empty = cellText(r, column).isEmpty();
         if (!line.empty) {
             if (line.jobKey.isEmpty()) {
-                QMessageBox::critical(this, title, tr("Строка %1: не выбрана работа.").arg(r + 1), QMessageBox::Ok);
+                WindowMessage::critical(this, title, tr("Строка %1: не выбрана работа.").arg(r + 1), QMessageBox::Ok);
                 setCurrent(r, ColJobNumber);
                 return false;
             }
@@ -184,10 +185,11 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
                 QString value;
                 const QString refusal = SmetaAmounts::checkedLiteral(text, *formOf(column), &value);
                 if (!refusal.isEmpty()) {
-                    QMessageBox::critical(this, title,
-                                          tr("Строка %1, графа «%2»: %3")
-                                              .arg(QString::number(r + 1), columnTitle(tblReference, column), refusal),
-                                          QMessageBox::Ok);
+                    WindowMessage::critical(this, title,
+                                            tr("Строка %1, графа «%2»: %3")
+                                                .arg(QString::number(r + 1), columnTitle(tblReference, column),
+                                                     refusal),
+                                            QMessageBox::Ok);
                     setCurrent(r, column);
                     return false;
                 }
@@ -201,7 +203,7 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
             rows << line;
     }
     if (!rows.isEmpty() && smetaKey.isEmpty()) {
-        QMessageBox::critical(this, title, cmbSmeta->property("necessary").toString(), QMessageBox::Ok);
+        WindowMessage::critical(this, title, cmbSmeta->property("necessary").toString(), QMessageBox::Ok);
         return false;
     }
     IndexChoice choice;
@@ -300,17 +302,17 @@ bool PanelSmetaLines::chooseIndex(const QList<SavedRow> &rows, IndexQuestion que
     QString reason = indexMoveText(loadedHead, loadedInForce, now, choice->inForce, tr("Пока смета была открыта,"));
     if (reason.isEmpty())
         reason = tr("Для дома «%1» на %2 действует индекс цен %3.").arg(now.houseName, now.date, shown(choice->inForce));
-    QMessageBox box(QMessageBox::Question, tr("Индекс цен сметы"),
-                    tr("Строки сметы рассчитаны по индексу цен %1. %2\n\nПересчитать все строки сметы по индексу %3? "
-                       "Затраты, введённые в строках вручную или калькулятором материалов, объёмы и доли останутся "
-                       "как есть.")
-                        .arg(shown(now.index), reason, shown(choice->inForce)),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setButtonText(QMessageBox::Yes, tr("Пересчитать"));
-    box.setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(shown(now.index)));
-    box.setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
-    box.setDefaultButton(QMessageBox::Yes);
-    const int answer = box.exec();
+    QMessageBox *box = WindowMessage::make(
+        this, QMessageBox::Question, tr("Индекс цен сметы"),
+        tr("Строки сметы рассчитаны по индексу цен %1. %2\n\nПересчитать все строки сметы по индексу %3? Затраты, "
+           "введённые в строках вручную или калькулятором материалов, объёмы и доли останутся как есть.")
+            .arg(shown(now.index), reason, shown(choice->inForce)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box->setButtonText(QMessageBox::Yes, tr("Пересчитать"));
+    box->setButtonText(QMessageBox::No, tr("Оставить по индексу %1").arg(shown(now.index)));
+    box->setButtonText(QMessageBox::Cancel, tr("Не сохранять"));
+    box->setDefaultButton(QMessageBox::Yes);
+    const int answer = WindowMessage::exec(box);
     if (answer == QMessageBox::Cancel)
         return false;
     choice->reprice = answer == QMessageBox::Yes;
@@ -455,9 +457,9 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
     if (head != HeadRowState::Present) {
         MainTransaction::rollback(this);
         if (head == HeadRowState::Missing)
-            QMessageBox::warning(this, title,
-                                 tr("Смету удалил другой пользователь, её строки не записаны. Обновите список смет."),
-                                 QMessageBox::Ok);
+            WindowMessage::warning(this, title,
+                                   tr("Смету удалил другой пользователь, её строки не записаны. Обновите список смет."),
+                                   QMessageBox::Ok);
         return false;
     }
     // Only jobs of the directory are stored as jobs of the estimate, never a section; the
@@ -475,10 +477,10 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
         if (refusal.isEmpty())
             continue;
         MainTransaction::rollback(this);
-        QMessageBox::warning(this, title,
-                             tr("Строка %1: %2%3").arg(QString::number(line.row + 1), refusal.left(1).toLower(),
-                                                       refusal.mid(1)),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, title,
+                               tr("Строка %1: %2%3").arg(QString::number(line.row + 1), refusal.left(1).toLower(),
+                                                         refusal.mid(1)),
+                               QMessageBox::Ok);
         setCurrent(line.row, ColJob);
         return false;
     }
@@ -492,11 +494,11 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
     }
     if (!SmetaPriceIndex::same(now.index, choice.head.index) || !SmetaPriceIndex::same(inForce, choice.inForce)) {
         MainTransaction::rollback(this);
-        QMessageBox::warning(this, title,
-                             tr("%1 Строки не сохранены: сохраните их снова.")
-                                 .arg(indexMoveText(choice.head, choice.inForce, now, inForce,
-                                                    tr("Пока вы сохраняли строки,"))),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, title,
+                               tr("%1 Строки не сохранены: сохраните их снова.")
+                                   .arg(indexMoveText(choice.head, choice.inForce, now, inForce,
+                                                      tr("Пока вы сохраняли строки,"))),
+                               QMessageBox::Ok);
         return false;
     }
     const int storedBefore = now.index.isEmpty() ? SmetaRepricing::lineCount(this, smetaKey) : -1;
@@ -552,7 +554,7 @@ bool PanelSmetaLines::writeLines(QList<SavedRow> &rows, const IndexChoice &choic
         if (!executed)
             ::errorMessage(this, query);
         else
-            QMessageBox::warning(this, title, refusal, QMessageBox::Ok);
+            WindowMessage::warning(this, title, refusal, QMessageBox::Ok);
         setCurrent(line.row, ColJobNumber);
         return false;
     }

@@ -5,9 +5,11 @@
 #include "printformfile.h"
 #include "programfolder.h"
 #include "reportfiles.h"
+#include "reportmessages.h"
 #include "smetatotals.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -80,9 +82,7 @@ bool writeReportHeader(XmlReport &report, const QString &smetaKey, QString *file
         return false;
     }
     if (!query.next()) {
-        QMessageBox::warning(nullptr, tr("Смета не напечатана"),
-                             tr("Сметы нет в базе: её удалил другой пользователь. Смета не напечатана."),
-                             QMessageBox::Ok);
+        showPrintedRecordGone(nullptr, tr("Смета"), DocumentGender::Feminine);
         return false;
     }
     if (report.selectBlock(QStringLiteral("#BLOCK#REPORT_HEADER#"))) {
@@ -153,7 +153,7 @@ bool smetaPrintData(QStandardItemModel *model, QString smetaKey)
                  UnlistedReference::shownName(QStringLiteral("M.Measure_Name"), QStringLiteral("ZJ.measure_key"),
                                               QStringLiteral("M.Measure_key"))));
     if (!ok) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
+        WindowMessage::critical(nullptr, tr("Ошибка"), failureText(query.lastError()));
         return false;
     }
     // Each line's direct expenses, overhead and profit are printed for its volume, as its

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "sqlquerywithlog.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -40,7 +41,7 @@ bool execOnRow(QWidget *parent, const QString &statement, bool *missing)
 
 void tellMissing(QWidget *parent, const QString &text)
 {
-    QMessageBox::warning(parent, QCoreApplication::translate("CheckedWrite", "Внимание!"), text, QMessageBox::Ok);
+    WindowMessage::warning(parent, QCoreApplication::translate("CheckedWrite", "Внимание!"), text, QMessageBox::Ok);
 }
 
 } // namespace CheckedWrite

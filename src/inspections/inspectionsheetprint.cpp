@@ -3,9 +3,11 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformfile.h"
+#include "reportmessages.h"
 #include "sheetlinenames.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -55,9 +57,7 @@ bool writeHead(XmlReport &report, const QString &sheetKey, QString *sheetName)
         return false;
     }
     if (!head.next()) {
-        QMessageBox::warning(nullptr, tr("Ведомость осмотра"),
-                             tr("Ведомость осмотра не напечатана: её удалил другой пользователь. Обновите список."),
-                             QMessageBox::Ok);
+        showPrintedRecordGone(nullptr, tr("Ведомость осмотра"), DocumentGender::Feminine);
         return false;
     }
     *sheetName = head.value(1).toString();
@@ -144,7 +144,7 @@ bool inspectionSheetPrintData(QStandardItemModel *model, const QString &sheetKey
     }
     if (!query.lastError().isValid())
         return true;
-    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    WindowMessage::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
     return false;
 }
 

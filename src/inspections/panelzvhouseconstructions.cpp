@@ -25,6 +25,7 @@
 #include "storedlinks.h"
 #include "unlistedreference.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QDate>
@@ -483,11 +484,11 @@ void PanelZvHouseConstructions::SaveArea()
     const QString plansFollow =
         plans > 0 ? tr(" Тарифы планов работ этого дома (%1) будут пересчитаны по новой площади.").arg(plans) : QString();
     if (!totalArea.isEmpty()
-        && QMessageBox::question(this, tr("Изменение информации о доме"),
-                                 tr("В базе имеется информация о другом значении общей площади дома. "
-                                    "Изменить общую площадь?")
-                                     + plansFollow,
-                                 QMessageBox::Yes | QMessageBox::No)
+        && WindowMessage::question(this, tr("Изменение информации о доме"),
+                                   tr("В базе имеется информация о другом значении общей площади дома. "
+                                      "Изменить общую площадь?")
+                                       + plansFollow,
+                                   QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
 

@@ -25,6 +25,7 @@
 #include "tablecolumnsfit.h"
 #include "typednumber.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -526,14 +527,14 @@ bool PanelZvInspectionSheetLines::checkNumbers(QList<Line> *lines)
             const QString title = tblReference->columnsTitle.value(rule.column).replace(QLatin1Char('\n'),
                                                                                        QLatin1Char(' '));
             // The figure as the cell holds it: what the user typed.
-            QMessageBox::critical(this, tr("Ошибка ввода"),
-                                  tr("В строке «%1» в графе «%2» «%3»: должно быть число от %4 до %5, не более %6 "
-                                     "знаков после запятой. Изменения не сохранены.")
-                                      .arg(line.label, title, (line.*rule.text).trimmed(),
-                                           shownFigure(rule.least, 0, rule.decimals, true),
-                                           shownFigure(rule.most, 0, rule.decimals, true))
-                                      .arg(rule.decimals),
-                                  QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Ошибка ввода"),
+                                    tr("В строке «%1» в графе «%2» «%3»: должно быть число от %4 до %5, не более %6 "
+                                       "знаков после запятой. Изменения не сохранены.")
+                                        .arg(line.label, title, (line.*rule.text).trimmed(),
+                                             shownFigure(rule.least, 0, rule.decimals, true),
+                                             shownFigure(rule.most, 0, rule.decimals, true))
+                                        .arg(rule.decimals),
+                                    QMessageBox::Ok);
             showCell(line.row, rule.column);
             return false;
         }
@@ -631,9 +632,9 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
         rollbackTransaction();
         // A failed look-up was told by lockHead.
         if (sheet == HeadRowState::Missing)
-            QMessageBox::warning(this, tr("Внимание!"),
-                                 tr("Строки не сохранены: ведомость удалил другой пользователь. Обновите список."),
-                                 QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Внимание!"),
+                                   tr("Строки не сохранены: ведомость удалил другой пользователь. Обновите список."),
+                                   QMessageBox::Ok);
         return false;
     }
     QString planRefusal;
@@ -642,7 +643,7 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
         rollbackTransaction();
         // Told once the transaction is over; the table keeps what the user typed.
         if (!planRefusal.isEmpty()) {
-            QMessageBox::warning(this, tr("Предупреждение"), planRefusal, QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Предупреждение"), planRefusal, QMessageBox::Ok);
             showCell(refusedRow, DefectColumn);
         }
         return false;
@@ -652,7 +653,7 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
         if (gone.isEmpty())
             continue;
         rollbackTransaction();
-        QMessageBox::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"), gone, QMessageBox::Ok);
         showCell(line.row, DefectColumn);
         return false;
     }
@@ -671,7 +672,7 @@ bool PanelZvInspectionSheetLines::writeLines(const QList<Line> &lines)
             tr("Строка «%1» не найдена: её удалил другой пользователь. Изменения не сохранены, обновите ведомость.")
                 .arg(line.label));
         if (!refusal.isEmpty())
-            QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
         else if (query.lastError().isValid())
             ::errorMessage(this, query);
         showCell(line.row, WearColumn);
@@ -685,9 +686,9 @@ void PanelZvInspectionSheetLines::operateSaving()
     if (SheetKey.isEmpty())
         return;
     if (!linesRead) {
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Строки ведомости не прочитаны, сохранять нечего. Прочитайте их снова (Alt+R)."),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Строки ведомости не прочитаны, сохранять нечего. Прочитайте их снова (Alt+R)."),
+                               QMessageBox::Ok);
         return;
     }
     if (tblReference->rowCount() == 0 || !checkStorableTexts(this))

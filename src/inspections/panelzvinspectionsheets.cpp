@@ -31,6 +31,7 @@
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -404,7 +405,7 @@ bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCo
     else
         text = tr("Изменения строк ведомости осмотра «%1» на вкладке «Состав» не сохранены. Отказаться от них?")
                    .arg(linesSheet);
-    return QMessageBox::question(this, tr("Внимание!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Внимание!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -423,10 +424,10 @@ bool PanelZvInspectionSheets::mayPrintStored()
         unsaved = tr("Изменения ведомости осмотра «%1» не сохранены").arg(shownSheetName);
     else
         unsaved = tr("Изменения строк ведомости осмотра «%1» на вкладке «Состав» не сохранены").arg(linesSheet);
-    return QMessageBox::question(this, tr("Внимание!"),
-                                 tr("%1, а печатается ведомость, как она сохранена. Напечатать её без них?")
-                                     .arg(unsaved),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Внимание!"),
+                                   tr("%1, а печатается ведомость, как она сохранена. Напечатать её без них?")
+                                       .arg(unsaved),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -556,7 +557,7 @@ void PanelZvInspectionSheets::operateDeletion()
         QAbstractBasePanel::operateDeletion();
         return;
     }
-    QMessageBox::critical(nullptr, tr("Предупреждение"), planRefusalText(plans), QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Предупреждение"), planRefusalText(plans), QMessageBox::Ok);
 }
 
 void PanelZvInspectionSheets::operateClearing(bool changeFocus)
@@ -673,10 +674,10 @@ void PanelZvInspectionSheets::NeedInfoFromReferences()
                                   "FROM %2zv_house_constructions WHERE house_code =%1 ")
                        .arg(sqlValue(house), tablePrefix))
         && !query.next())
-        QMessageBox::critical(nullptr, tr("Предупреждение"),
-                              tr("По выбранному дому нет информации о конструктивных элементах и инженерном "
-                                 "оборудовании. Рекомендуется заполнить соответствующие справочники. "),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Предупреждение"),
+                                tr("По выбранному дому нет информации о конструктивных элементах и инженерном "
+                                   "оборудовании. Рекомендуется заполнить соответствующие справочники. "),
+                                QMessageBox::Ok);
 }
 
 // ---- house search, list double click, work plan, print --------------------------------------
@@ -718,10 +719,10 @@ void PanelZvInspectionSheets::pbPrint_clicked()
 {
     // The sheet the form shows is printed; a new sheet has nothing to print yet.
     if (SheetKey.isEmpty()) {
-        QMessageBox::information(this, tr("Ведомость осмотра"),
-                                 tr("Выберите ведомость осмотра в списке ведомостей: печатается сохранённая "
-                                    "ведомость."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Ведомость осмотра"),
+                                   tr("Выберите ведомость осмотра в списке ведомостей: печатается сохранённая "
+                                      "ведомость."),
+                                   QMessageBox::Ok);
         cmbList->setFocus();
         return;
     }

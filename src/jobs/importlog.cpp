@@ -3,6 +3,7 @@
 #include "filefaults.h"
 #include "privatefiles.h"
 #include "programfolder.h"
+#include "windowmessage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,12 +60,12 @@ void ImportLog::startFile(const QString &fileName)
 
 void ImportLog::tellNotWritten(const QString &reason, bool removed)
 {
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка"),
-                          QObject::tr("Не удалось записать журнал загрузки в файл \"%1\": %2.\n"
-                                      "Загрузка продолжается; %3строки журнала остаются в окне.")
-                              .arg(QDir::toNativeSeparators(file.fileName()), reason,
-                                   removed ? QObject::tr("неполный файл удалён, ") : QString()),
-                          QMessageBox::Ok);
+    WindowMessage::critical(nullptr, QObject::tr("Ошибка"),
+                            QObject::tr("Не удалось записать журнал загрузки в файл \"%1\": %2.\n"
+                                        "Загрузка продолжается; %3строки журнала остаются в окне.")
+                                .arg(QDir::toNativeSeparators(file.fileName()), reason,
+                                     removed ? QObject::tr("неполный файл удалён, ") : QString()),
+                            QMessageBox::Ok);
 }
 
 void ImportLog::checkWritten()

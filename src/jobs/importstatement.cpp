@@ -5,6 +5,7 @@
 #include "dbconnection.h"
 #include "maintransaction.h"
 #include "sqlquerywithlog.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -66,7 +67,7 @@ bool runCommittedImportWrite(const QString &statement, QString *errorText, QSqlE
 
 void showImportError(const QString &text)
 {
-    QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
+    WindowMessage::critical(nullptr, QStringLiteral("Ошибка"), text, QMessageBox::Ok);
 }
 
 bool stopsImport(const QSqlError &error)

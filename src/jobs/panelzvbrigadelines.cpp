@@ -14,6 +14,7 @@
 #include "rowlocks.h"
 #include "storedlinks.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -153,7 +154,7 @@ bool PanelZvBrigadeLines::memberIsNew()
     if (duplicate.isEmpty())
         return true;
     if (!failed)
-        QMessageBox::warning(this, tr("Внимание!"), duplicate, QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"), duplicate, QMessageBox::Ok);
     cmbWorker->setFocus();
     return false;
 }

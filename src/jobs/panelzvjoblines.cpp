@@ -19,6 +19,7 @@
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -294,7 +295,7 @@ void PanelZvJobLines::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QStri
 {
     const int type = cmbElementType->currentCode().toInt();
     if (type == 0) {
-        QMessageBox::critical(nullptr, tr("Не введено обязательное поле"), tr("Выберите тип"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Не введено обязательное поле"), tr("Выберите тип"), QMessageBox::Ok);
         cmbElementType->setFocus();
         return;
     }

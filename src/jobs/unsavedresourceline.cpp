@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "failurewords.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -17,10 +18,10 @@ bool unsavedResourceLineMayGo(QWidget *parent, const QString &element, const QSt
         return false;
     const QString line = element.isEmpty() ? QObject::tr("Строка материалов, машин или персонала")
                                            : QObject::tr("Строка «%1»").arg(element);
-    return QMessageBox::question(parent, QObject::tr("Несохранённая строка"),
-                                 QObject::tr("%1, введённая для работы «%2», не сохранена и в другую работу не "
-                                             "переносится. Отказаться от неё?")
-                                     .arg(line, job),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(parent, QObject::tr("Несохранённая строка"),
+                                   QObject::tr("%1, введённая для работы «%2», не сохранена и в другую работу не "
+                                               "переносится. Отказаться от неё?")
+                                       .arg(line, job),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

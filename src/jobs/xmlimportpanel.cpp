@@ -5,6 +5,7 @@
 #include "importlog.h"
 #include "importstatement.h"
 #include "keyfilter.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -93,15 +94,15 @@ void XmlImportPanel::runImport(int indentWidth, const std::function<QString(cons
     QDomDocument document;
     QString fault;
     if (!ImportDocument::load(lblFile->text(), &document, &fault)) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"), fault, QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка открытия файла"), fault, QMessageBox::Ok);
         return;
     }
     // A document of another kind (a spreadsheet, the other import's document) would run
     // through without a word and change nothing.
     const QString wrongKind = documentFault(document);
     if (!wrongKind.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка открытия файла"),
-                              ImportDocument::wrongDocumentText(lblFile->text(), wrongKind, advice), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка открытия файла"),
+                                ImportDocument::wrongDocumentText(lblFile->text(), wrongKind, advice), QMessageBox::Ok);
         return;
     }
     ImportLog log(edLog, indentWidth);

@@ -7,6 +7,7 @@
 #include "orderprintedjobs.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -32,7 +33,7 @@ void showQueryError(const QSqlQuery &query)
     if (!query.lastError().isValid())
         return;
     ++failures;
-    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    WindowMessage::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
 }
 
 // The reason condition: a group of reasons stands for its member reasons; a group

@@ -10,6 +10,7 @@
 #include "reportfilename.h"
 #include "russianwords.h"
 #include "sqlquerywithlog.h"
+#include "windowmessage.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -313,9 +314,9 @@ bool actsPeriodsFit(const QString &periodFrom, const QString &periodTo)
 {
     if (isFullPeriod(periodFrom) && isFullPeriod(periodTo))
         return true;
-    QMessageBox::warning(nullptr, tr("Предупреждение"),
-                         tr("Укажите год и месяц начального и конечного периодов. Отчет не сформирован."),
-                         QMessageBox::Ok);
+    WindowMessage::warning(nullptr, tr("Предупреждение"),
+                           tr("Укажите год и месяц начального и конечного периодов. Отчет не сформирован."),
+                           QMessageBox::Ok);
     return false;
 }
 

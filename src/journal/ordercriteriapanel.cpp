@@ -16,6 +16,7 @@
 #include "qsumtablewidget.h"
 #include "reportcolumnlayout.h"
 #include "visiblerowsfitter.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -113,8 +114,9 @@ bool OrderCriteriaPanel::periodsInOrder()
         return true;
     for (QPushButton *button : outputButtons())
         button->setEnabled(false);
-    QMessageBox::critical(nullptr, tr("Предупреждение"),
-                          tr("Начальный период должен быть раньше конечного! Отчет не сформирован."), QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Предупреждение"),
+                            tr("Начальный период должен быть раньше конечного! Отчет не сформирован."),
+                            QMessageBox::Ok);
     return false;
 }
 

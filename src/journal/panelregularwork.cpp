@@ -15,6 +15,7 @@
 #include "qpopnamelistcombobox.h"
 #include "qpopstandarditemmodel.h"
 #include "qsellineedit.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -243,9 +244,9 @@ bool PanelRegularWork::refusesClockTime(QEvent *event)
     // otherwise lose its colon and read as 900 hours.
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->text() != QLatin1String(":"))
         return false;
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
-                          tr("Время выполнения вводится числом часов (например, 1,5), а не временем суток."),
-                          QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Ошибка ввода"),
+                            tr("Время выполнения вводится числом часов (например, 1,5), а не временем суток."),
+                            QMessageBox::Ok);
     // What was typed before the colon is selected: the next figure typed takes its place
     // instead of joining it ("09" and "00" would read as 900 hours).
     edExecutionTime->setFocus();

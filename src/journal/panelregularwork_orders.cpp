@@ -18,6 +18,7 @@
 #include "regularworkorders.h"
 #include "reportfiles.h"
 #include "shownnumbers.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 
@@ -133,7 +134,7 @@ RegularWorkSeries PanelRegularWork::series() const
 bool PanelRegularWork::refusePeriod(QWidget *field, const QString &text)
 {
     field->setFocus();
-    QMessageBox::critical(nullptr, tr("Ошибка выбора периода"), text, QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Ошибка выбора периода"), text, QMessageBox::Ok);
     field->setFocus();
     return false;
 }
@@ -171,10 +172,11 @@ bool PanelRegularWork::acceptedFigures()
         if (field->text().trimmed().isEmpty() || compareNumbers(value, QStringLiteral(">"), QStringLiteral("0")))
             continue;
         field->setFocus();
-        QMessageBox::critical(nullptr, tr("Ошибка ввода"),
-                              tr("%1: введите число больше 0 и не больше %2.")
-                                  .arg(figure.second, shownFigure(field->largestMagnitudeText(), 0, field->decimals(), true)),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка ввода"),
+                                tr("%1: введите число больше 0 и не больше %2.")
+                                    .arg(figure.second,
+                                         shownFigure(field->largestMagnitudeText(), 0, field->decimals(), true)),
+                                QMessageBox::Ok);
         field->setFocus();
         return false;
     }
@@ -189,7 +191,7 @@ bool PanelRegularWork::refuseJobGroup(const QString &jobKey)
     // A job that could not be read for a server gone: the message of the lost connection,
     // which names the server, is all the user is told.
     if (!recoverLostConnection(this))
-        QMessageBox::critical(nullptr, tr("Ошибка выбора работы"), refusal, QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка выбора работы"), refusal, QMessageBox::Ok);
     return true;
 }
 
@@ -260,16 +262,16 @@ void PanelRegularWork::operateSaving()
     const QString text = issuedText(issued, earlier, failed);
     if (text.isEmpty())
         return;
-    QMessageBox box(failed.isEmpty() ? QMessageBox::Information : QMessageBox::Critical,
-                    tr("Наряды для регулярных работ"), text, QMessageBox::Ok);
+    QMessageBox *box = WindowMessage::make(this, failed.isEmpty() ? QMessageBox::Information : QMessageBox::Critical,
+                                           tr("Наряды для регулярных работ"), text);
     // Every month in full, and the database's own words for the administrator, stay in the
     // details, which scroll: the message itself fits the screen with its button.
     const QString everyMonth = issuedDetails(issued, earlier, failed);
     if (!everyMonth.isEmpty())
         failureDetails.prepend(everyMonth);
     if (!failureDetails.isEmpty())
-        box.setDetailedText(failureDetails.join(QLatin1Char('\n')));
-    box.exec();
+        box->setDetailedText(failureDetails.join(QLatin1Char('\n')));
+    WindowMessage::exec(box);
 }
 
 void PanelRegularWork::NextOrder(QString Year, QString Month, QString SumForMonth, QString JobKey)
@@ -278,7 +280,7 @@ void PanelRegularWork::NextOrder(QString Year, QString Month, QString SumForMont
     orders.jobKey = JobKey;
     RegularWorkOrders writer(orders, this);
     if (writer.writeOrder(Year.toInt(), Month.toInt(), SumForMonth, &recordCode) == RegularWorkOrders::Failed)
-        QMessageBox::critical(nullptr, tr("Ошибка"), writer.failureReason(), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), writer.failureReason(), QMessageBox::Ok);
 }
 
 QString PanelRegularWork::GetKoefValue(bool Plan, QString KoefType, QString OrderDate)

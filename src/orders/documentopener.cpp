@@ -2,6 +2,7 @@
 
 #include "filefaults.h"
 #include "programfolder.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -45,20 +46,20 @@ bool open(QWidget *parent, const QString &storedPath)
     if (path.isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        QMessageBox::critical(parent, QCoreApplication::translate("DocumentOpener", "Ошибка"),
-                              QCoreApplication::translate("DocumentOpener", "Файл не найден: ")
-                                  + QString(storedPath).replace(QLatin1Char('\\'), QLatin1Char('/')),
-                              QMessageBox::Ok);
+        WindowMessage::critical(parent, QCoreApplication::translate("DocumentOpener", "Ошибка"),
+                                QCoreApplication::translate("DocumentOpener", "Файл не найден: ")
+                                    + QString(storedPath).replace(QLatin1Char('\\'), QLatin1Char('/')),
+                                QMessageBox::Ok);
         return false;
     }
     const QString shown = QDir::toNativeSeparators(path);
     // A file the user may not read would open in no program either: told why.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(parent, QCoreApplication::translate("DocumentOpener", "Ошибка"),
-                              QCoreApplication::translate("DocumentOpener", "Документ «%1» не открывается: %2.")
-                                  .arg(shown, FileFaults::reason(file, FileFaults::Access::Read)),
-                              QMessageBox::Ok);
+        WindowMessage::critical(parent, QCoreApplication::translate("DocumentOpener", "Ошибка"),
+                                QCoreApplication::translate("DocumentOpener", "Документ «%1» не открывается: %2.")
+                                    .arg(shown, FileFaults::reason(file, FileFaults::Access::Read)),
+                                QMessageBox::Ok);
         return false;
     }
     file.close();
@@ -71,12 +72,12 @@ bool open(QWidget *parent, const QString &storedPath)
     const QString kind = suffix.isEmpty()
                              ? QCoreApplication::translate("DocumentOpener", "файлов без расширения")
                              : QCoreApplication::translate("DocumentOpener", "файлов «.%1»").arg(suffix);
-    QMessageBox::critical(
+    WindowMessage::critical(
         parent, QCoreApplication::translate("DocumentOpener", "Ошибка"),
         QCoreApplication::translate("DocumentOpener",
-                                    "Документ «%1» не открылся: для %2 в системе не назначена программа просмотра "
-                                    "или она не запустилась. Установите программу для таких файлов (или назначьте "
-                                    "её в свойствах файла) и повторите; файл можно открыть и вручную из папки «%3».")
+                                      "Документ «%1» не открылся: для %2 в системе не назначена программа просмотра "
+                                      "или она не запустилась. Установите программу для таких файлов (или назначьте "
+                                      "её в свойствах файла) и повторите; файл можно открыть и вручную из папки «%3».")
             .arg(shown, kind, QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
         QMessageBox::Ok);
     return false;

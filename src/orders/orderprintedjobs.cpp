@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "printformtotals.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -85,7 +86,7 @@ bool forEachPrintedOrder(const QString &orderKeys, bool tell, bool amountsOnly,
     }
     if (query.lastError().isValid()) {
         if (tell)
-            QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+            WindowMessage::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
         return false;
     }
     handOver();

@@ -12,6 +12,7 @@
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "statuslinechain.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -236,9 +237,9 @@ bool createOrder(QWidget *parent, const OrderHeadRecord &record, QString *orderK
     if (!ok) {
         MainTransaction::rollback(parent);
         if (refusal == duplicateText())
-            QMessageBox::critical(nullptr, QObject::tr("Ошибка"), refusal, QMessageBox::Ok);
+            WindowMessage::critical(parent, QObject::tr("Ошибка"), refusal, QMessageBox::Ok);
         else if (!refusal.isEmpty())
-            QMessageBox::warning(parent, QObject::tr("Внимание!"), refusal, QMessageBox::Ok);
+            WindowMessage::warning(parent, QObject::tr("Внимание!"), refusal, QMessageBox::Ok);
         return false;
     }
     if (!MainTransaction::commit(parent))

@@ -29,6 +29,7 @@
 #include "reportdispatcher.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 #include "workorderprint.h"
 
 #include <QApplication>
@@ -149,8 +150,8 @@ bool PanelOrderHead::desiredMayMove(const QString &date)
                             "окончание %3.\n\nПеренести желаемые даты начала и окончания на %1 (время будет "
                             "очищено)? «Нет» оставит их как есть.")
                              .arg(date, moment(shown.value(0), shown.value(1)), moment(shown.value(2), shown.value(3)));
-    return QMessageBox::question(this, tr("Желаемое время выполнения"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Желаемое время выполнения"), text,
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -319,7 +320,7 @@ bool PanelOrderHead::refuseWithoutOrder(const QString &text)
 {
     if (!cmbList->currentCode().isEmpty())
         return false;
-    QMessageBox::critical(nullptr, tr("Ошибка"), text);
+    WindowMessage::critical(this, tr("Ошибка"), text);
     return true;
 }
 

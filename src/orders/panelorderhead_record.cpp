@@ -18,6 +18,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -338,7 +339,7 @@ bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
         question = (request ? tr("Изменения заявки № %1 от %2 не сохранены. %3 без них?")
                             : tr("Изменения наряд-заказа № %1 от %2 не сохранены. %3 без них?"))
                        .arg(loadedNumber, loadedDate, QStringLiteral("%1"));
-    return QMessageBox::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
+    return WindowMessage::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -399,7 +400,7 @@ bool PanelOrderHead::checkInputExtra()
     for (QDateLineEditWithCalendar *date : {edOrderDate, edDateStart, edDateEnd}) {
         const QString text = date->edDate->text();
         if (!text.isEmpty() && !shownDate(date).isValid()) {
-            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Дата \"%1\" введена неверно.").arg(text));
+            WindowMessage::critical(this, tr("Ошибка"), tr("Дата \"%1\" введена неверно.").arg(text));
             date->edDate->setFocus();
             return false;
         }
@@ -407,7 +408,7 @@ bool PanelOrderHead::checkInputExtra()
     for (QSelLineEdit *time : {edOrderTime, edTimeStart, edTimeEnd}) {
         const QString text = time->text();
         if (!text.isEmpty() && !timeOfDay.match(text).hasMatch()) {
-            QMessageBox::critical(nullptr, tr("Ошибка"), tr("Время \"%1\" введено неверно (чч:мм).").arg(text));
+            WindowMessage::critical(this, tr("Ошибка"), tr("Время \"%1\" введено неверно (чч:мм).").arg(text));
             time->setFocus();
             return false;
         }
@@ -428,9 +429,9 @@ void PanelOrderHead::operateSaving()
     const bool request = orderType() == QLatin1String("2") || !edClient->text().isEmpty();
     if (request && edOrderTime->text().isEmpty()) {
         const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-        if (QMessageBox::question(this, tr("Время поступления заявки"),
-                                  tr("Установить текущее время (%1) в качестве времени поступления заявки?").arg(now),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        if (WindowMessage::question(this, tr("Время поступления заявки"),
+                                    tr("Установить текущее время (%1) в качестве времени поступления заявки?").arg(now),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
             == QMessageBox::Yes)
             edOrderTime->setText(now);
     }

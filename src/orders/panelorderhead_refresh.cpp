@@ -13,6 +13,7 @@
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -209,11 +210,11 @@ void PanelOrderHead::followStoredOrder()
     // empties nothing.
     shownOrderDate = dateSeen;
     if (changedMeanwhile)
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Наряд-заказ № %1 от %2 тем временем изменил другой пользователь, в том числе "
-                                "поля, в которые вы ввели данные. Введённое вами оставлено: «Ok» запишет его "
-                                "поверх изменений другого пользователя.")
-                                 .arg(number, date));
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Наряд-заказ № %1 от %2 тем временем изменил другой пользователь, в том числе "
+                                  "поля, в которые вы ввели данные. Введённое вами оставлено: «Ok» запишет его "
+                                  "поверх изменений другого пользователя.")
+                                   .arg(number, date));
 }
 
 void PanelOrderHead::followStoredStatus(QString OrderKey)

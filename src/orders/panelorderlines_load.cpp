@@ -18,6 +18,7 @@
 #include "qpoptableview.h"
 #include "sqltextbuilders.h"
 #include "unsavedresourceline.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QLabel>
@@ -154,8 +155,8 @@ bool PanelOrderLines::changedJobMayGo(const QString &job)
     const QString whereTo = job.isEmpty() ? tr("Очистить форму") : tr("Перейти к работе «%1»").arg(chosen);
     const QString unsaved = shown.isEmpty() ? tr("Значения, введённые в форму, не сохранены.")
                                             : tr("Изменения работы «%1» не сохранены.").arg(shown);
-    return QMessageBox::question(this, tr("Изменения не сохранены"), tr("%1 %2 без них?").arg(unsaved, whereTo),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return WindowMessage::question(this, tr("Изменения не сохранены"), tr("%1 %2 без них?").arg(unsaved, whereTo),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -27,6 +27,7 @@
 #include "sqltextbuilders.h"
 #include "unsavedresourceline.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QLabel>
@@ -63,10 +64,10 @@ QString rowRefusal(StoredRowState state)
                : PanelOrderLines::tr("Работа не сохранена: её строку изменил другой пользователь. Обновите список.");
 }
 
-void showError(const QString &text)
+void showError(QWidget *over, const QString &text)
 {
     if (!text.isEmpty())
-        QMessageBox::critical(nullptr, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+        WindowMessage::critical(over, QObject::tr("Ошибка"), text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -215,10 +216,10 @@ void PanelOrderLines::operateSaving()
     pbOk->setEnabled(false);
     const bool checked = fineFields() && figuresFit();
     if (checked && jobHierarchy->cmbName[0]->currentCode().isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбрана работа!"), QMessageBox::Ok);
         jobHierarchy->cmbName[0]->setFocus();
     } else if (checked && orderKey.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбран наряд-заказ!"), QMessageBox::Ok);
     } else if (checked) {
         jobKey = jobHierarchy->currentKey();
         // A line typed for the job (also before the job was saved) is stored with its rows,
@@ -261,8 +262,8 @@ bool PanelOrderLines::figuresFit()
                                                           std::get<1>(figure)->dbText(), column);
             if (beyond.isEmpty())
                 continue;
-            QMessageBox::critical(this, tr("Работа не сохранена"), beyond + tr(" Уменьшите объем или цену."),
-                                  QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Работа не сохранена"), beyond + tr(" Уменьшите объем или цену."),
+                                    QMessageBox::Ok);
             std::get<2>(figure)->setFocus();
             return false;
         }
@@ -425,7 +426,7 @@ bool PanelOrderLines::closeJobWrites(bool done, QString failure)
     if (!done) {
         // A lost server connection has been told by the rollback.
         if (!MainTransaction::rollback(this))
-            showError(failure);
+            showError(this, failure);
         return false;
     }
     if (!MainTransaction::commit(this))
@@ -469,8 +470,8 @@ void PanelOrderLines::operateDeletion()
     else
         question = tr("Работа не выбрана, удалять нечего. Очистить форму?");
     // "Нет" writes nothing.
-    if (QMessageBox::question(this, tr("Удаление работы из наряд-заказа"), question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (WindowMessage::question(this, tr("Удаление работы из наряд-заказа"), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (storedJob) {

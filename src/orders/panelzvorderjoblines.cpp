@@ -16,6 +16,7 @@
 #include "qpoptableview.h"
 #include "shownnumbers.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -363,7 +364,7 @@ bool PanelZvOrderJobLines::removeRecord()
         return commitTransaction();
     // A lost server connection has been told by the rollback.
     if (!rollbackTransaction() && !refusal.isEmpty())
-        QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
     refusal.clear();
     return false;
 }
@@ -625,9 +626,9 @@ void PanelZvOrderJobLines::operateClearing()
 void PanelZvOrderJobLines::operateDeletion()
 {
     if (cmbList->currentCode().isEmpty()) {
-        QMessageBox::information(this, tr("Удаление строки из описания работы"),
-                                 tr("Строка материалов, машин или персонала не выбрана в списке: удалять нечего."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Удаление строки из описания работы"),
+                                   tr("Строка материалов, машин или персонала не выбрана в списке: удалять нечего."),
+                                   QMessageBox::Ok);
         return;
     }
     if (!okToDelete())

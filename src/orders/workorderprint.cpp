@@ -7,8 +7,10 @@
 #include "printformfile.h"
 #include "printformtable.h"
 #include "printformtotals.h"
+#include "reportmessages.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 #include "xmlreport.h"
 
 #include <QCoreApplication>
@@ -126,9 +128,7 @@ bool writeHead(XmlReport &report, const QString &orderKey, Head *head)
         return false;
     }
     if (!query.next()) {
-        QMessageBox::warning(nullptr, tr("Наряд-заказ"),
-                             tr("Наряд-заказ не напечатан: его удалил другой пользователь. Обновите список."),
-                             QMessageBox::Ok);
+        showPrintedRecordGone(nullptr, tr("Наряд-заказ"), DocumentGender::Masculine);
         return false;
     }
     auto text = [&](int column) { return variantText(query.value(column)); };
@@ -245,7 +245,7 @@ bool readMaterials(QStandardItemModel *model, const QString &orderKey, QStringLi
     }
     if (!query.lastError().isValid())
         return true;
-    QMessageBox::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+    WindowMessage::critical(nullptr, tr("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
     return false;
 }
 
@@ -313,7 +313,7 @@ QString printWorkOrder(const QString &orderKey, bool pageBreaks)
 {
     // No order chosen: nothing to print.
     if (orderKey.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ"), QMessageBox::Ok);
+        WindowMessage::critical(nullptr, tr("Ошибка"), tr("Не выбран наряд-заказ"), QMessageBox::Ok);
         return QString();
     }
     XmlReport report;

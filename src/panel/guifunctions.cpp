@@ -19,6 +19,7 @@
 #include "qpoplistwidget.h"
 #include "storabletext.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ bool checkStorableTexts(QWidget *container)
     if (!holder)
         return true;
     holder->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(holder->window(),
+    WindowMessage::critical(holder->window(),
                           wholeText ? QCoreApplication::translate("GuiFunctions", "Ошибка ввода")
                                     : QCoreApplication::translate("GuiFunctions", "Недопустимый символ"),
                           refusal, QMessageBox::Ok);
@@ -273,8 +274,8 @@ bool checkDateFields(QWidget *container)
         if (!isUsable(date) || date->holdsDate())
             continue;
         date->setFocus();
-        QMessageBox::critical(date->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
-                              QDateLineEdit::dateRefusal(date->text()), QMessageBox::Ok);
+        WindowMessage::critical(date->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
+                                QDateLineEdit::dateRefusal(date->text()), QMessageBox::Ok);
         return false;
     }
     return true;
@@ -307,9 +308,9 @@ bool checkNecessaryFields(QWidget *container)
 
 void showMissingInputMessage(const QString &message, QWidget *over)
 {
-    QMessageBox::critical(over ? over->window() : nullptr,
-                          QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
-                          QMessageBox::Ok);
+    WindowMessage::critical(over ? over->window() : nullptr,
+                            QCoreApplication::translate("GuiFunctions", "Не введено обязательное поле"), message,
+                            QMessageBox::Ok);
 }
 
 QString fieldCaption(QWidget *input)
@@ -356,8 +357,8 @@ bool checkTypedChoices(QWidget *container)
                                           "из списка или очистите поле. Информация не сохранена!")
                   .arg(caption, typed);
         combo->setFocus();
-        QMessageBox::critical(combo->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
-                              QMessageBox::Ok);
+        WindowMessage::critical(combo->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"), text,
+                                QMessageBox::Ok);
         // Back in the field, as typed, for the user to correct.
         combo->showUnmatchedText();
         return false;

@@ -9,6 +9,7 @@
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "transactionowner.h"
+#include "windowmessage.h"
 
 #include <QMenu>
 #include <QSqlRecord>
@@ -378,11 +379,11 @@ void QAbstractBasePanel::showUnreadParts()
     forgetLoadedRecord();
     unreadRecord = true;
     takeInputsAsShown();
-    QMessageBox::warning(this, tr("Внимание!"),
-                         tr("Запись не показана: не удалось прочитать %1 из базы данных. Выберите запись в списке "
-                            "снова; если ошибка повторится, обратитесь к администратору.")
-                             .arg(parts.join(QStringLiteral(", "))),
-                         QMessageBox::Ok);
+    WindowMessage::warning(this, tr("Внимание!"),
+                           tr("Запись не показана: не удалось прочитать %1 из базы данных. Выберите запись в списке "
+                              "снова; если ошибка повторится, обратитесь к администратору.")
+                               .arg(parts.join(QStringLiteral(", "))),
+                           QMessageBox::Ok);
 }
 
 bool QAbstractBasePanel::formReadWhole()
@@ -544,8 +545,8 @@ bool QAbstractBasePanel::okToDelete()
 
 bool QAbstractBasePanel::confirmed(const QString &question)
 {
-    return QMessageBox::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return WindowMessage::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::No)
            == QMessageBox::Yes;
 }
 
@@ -592,5 +593,5 @@ void QAbstractBasePanel::showRefusal()
         return;
     const QString text = refusal;
     refusal.clear();
-    QMessageBox::warning(this, tr("Внимание!"), text, QMessageBox::Ok);
+    WindowMessage::warning(this, tr("Внимание!"), text, QMessageBox::Ok);
 }

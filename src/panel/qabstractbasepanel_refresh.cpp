@@ -6,6 +6,7 @@
 #include "keyfilter.h"
 #include "qabstractpopcombobox.h"
 #include "typedinput.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,8 +70,8 @@ bool askedToDrop(QWidget *asker, const QString &question)
     }
     if (combo)
         combo->setUncheckedWhileAsked(true);
-    const bool yes = QMessageBox::question(asker, QAbstractBasePanel::tr("Внимание!"), question,
-                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    const bool yes = WindowMessage::question(asker, QAbstractBasePanel::tr("Внимание!"), question,
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                      == QMessageBox::Yes;
     if (combo)
         combo->setUncheckedWhileAsked(false);
@@ -198,7 +199,7 @@ void QAbstractBasePanel::refreshWithParts()
         focused->setFocus(Qt::OtherFocusReason);
     // Lines of a deleted head are gone with it: the user is told once, of the outermost.
     if (!gone.isEmpty())
-        QMessageBox::information(this, tr("Внимание!"), gone, QMessageBox::Ok);
+        WindowMessage::information(this, tr("Внимание!"), gone, QMessageBox::Ok);
 }
 
 bool QAbstractBasePanel::editsUnsaved()

@@ -5,6 +5,7 @@
 #include "plainscrollarea.h"
 #include "qabstractbasepanel.h"
 #include "qbasepanel.h"
+#include "screenplacing.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,10 +36,7 @@ QModMainWindow::QModMainWindow(QWidget *parent, int width, int height)
 
 QRect QModMainWindow::availableArea() const
 {
-    QScreen *screen = this->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return availableScreenArea(this);
 }
 
 void QModMainWindow::setupWindow(const QString &title)
@@ -104,7 +102,7 @@ void QModMainWindow::setFixedWindowSize(const QSize &least)
         if (need.height() > highest)
             wanted.setWidth(qMax(wanted.width(), need.width() + bar));
     }
-    const QSize size(qMin(wanted.width(), area.width()), qMin(wanted.height(), highest));
+    const QSize size = sizeWithinScreen(this, wanted);
     resize(size);
     setMinimumSize(size);
     setMaximumSize(size);
@@ -155,25 +153,7 @@ void QModMainWindow::showEvent(QShowEvent *event)
 
 void QModMainWindow::keepFrameOnScreen()
 {
-    const QRect area = availableArea();
-    const QRect frame = frameGeometry();
-    if (area.isEmpty() || area.contains(frame))
-        return;
-    // The fixed size leaves the frame out: where the two together are wider or higher
-    // than the area, the window itself stays on it (below its title bar) and only the
-    // frame's edges go past.
-    const QRect inner = geometry();
-    QRect placed = frame;
-    if (frame.width() <= area.width())
-        placed.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
-    else
-        placed.moveLeft(area.left() - (inner.left() - frame.left()));
-    if (frame.height() <= area.height())
-        placed.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
-    else
-        placed.moveTop(area.top());
-    if (placed.topLeft() != frame.topLeft())
-        move(placed.topLeft());
+    keepFrameWithinScreen(this);
 }
 
 bool QModMainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -19,6 +19,7 @@
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -240,10 +241,10 @@ bool PanelKoeff::fineFields()
     const QDate end = RefBookDates::storedDate(edEndDate->edDate->text());
     if (!end.isValid() || end > start)
         return true;
-    QMessageBox::critical(nullptr, tr("Ошибка ввода"),
-                          tr("Дата окончания действия (%1) должна быть позже даты начала действия (%2).")
-                              .arg(edEndDate->edDate->text(), edStartDate->edDate->text()),
-                          QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Ошибка ввода"),
+                            tr("Дата окончания действия (%1) должна быть позже даты начала действия (%2).")
+                                .arg(edEndDate->edDate->text(), edStartDate->edDate->text()),
+                            QMessageBox::Ok);
     edEndDate->edDate->setFocus();
     return false;
 }

@@ -7,6 +7,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -157,8 +158,8 @@ void PanelSimpleList::fillFields(QSqlQuery query)
 bool PanelSimpleList::fineFields()
 {
     if (!schemaUsable) {
-        QMessageBox::critical(this, tr("Мелкие справочники"),
-                              tr("Не задана схема таблиц справочника: запись невозможна."), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Мелкие справочники"),
+                                tr("Не задана схема таблиц справочника: запись невозможна."), QMessageBox::Ok);
         return false;
     }
     return QReferencePanel::fineFields();

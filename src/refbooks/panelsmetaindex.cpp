@@ -16,6 +16,7 @@
 #include "refbookdates.h"
 #include "refbookform.h"
 #include "sqltextbuilders.h"
+#include "windowmessage.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -231,8 +232,8 @@ bool PanelSmetaIndex::fineFields()
         if (!edit->dbText().isEmpty())
             return true;
     }
-    QMessageBox::critical(nullptr, tr("Не введен ни один индекс"), tr("Введите хотя бы одно значение индекса"),
-                          QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Не введен ни один индекс"), tr("Введите хотя бы одно значение индекса"),
+                            QMessageBox::Ok);
     edValues.first()->setFocus();
     return false;
 }

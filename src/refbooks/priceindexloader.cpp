@@ -2,6 +2,7 @@
 
 #include "filefaults.h"
 #include "priceindexstore.h"
+#include "windowmessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,44 +113,45 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
         return QDate();
     const QDate startDate = startDateOfName(path);
     if (!startDate.isValid()) {
-        QMessageBox::critical(parent, loaderTitle,
-                              QObject::tr("Файл \"%1\" не загружен: его имя должно оканчиваться датой начала "
-                                          "использования индексов в виде ГГГГММДД (например, 20190101.txt).")
-                                  .arg(QFileInfo(path).fileName()),
-                              QMessageBox::Ok);
+        WindowMessage::critical(parent, loaderTitle,
+                                QObject::tr("Файл \"%1\" не загружен: его имя должно оканчиваться датой начала "
+                                            "использования индексов в виде ГГГГММДД (например, 20190101.txt).")
+                                    .arg(QFileInfo(path).fileName()),
+                                QMessageBox::Ok);
         return QDate();
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(parent, loaderTitle,
-                              QObject::tr("Не удалось открыть файл \"%1\": %2.")
-                                  .arg(QDir::toNativeSeparators(path),
-                                       FileFaults::reason(file, FileFaults::Access::Read)),
-                              QMessageBox::Ok);
+        WindowMessage::critical(parent, loaderTitle,
+                                QObject::tr("Не удалось открыть файл \"%1\": %2.")
+                                    .arg(QDir::toNativeSeparators(path),
+                                         FileFaults::reason(file, FileFaults::Access::Read)),
+                                QMessageBox::Ok);
         return QDate();
     }
     QList<int> badLines;
     const QList<Entry> entries = parse(file.readAll(), &badLines);
     file.close();
     if (!badLines.isEmpty()) {
-        QMessageBox box(QMessageBox::Critical, loaderTitle,
-                        QObject::tr("Файл \"%1\" не загружен: %2 нет значения индекса и его типа в виде "
-                                    "\"значение;тип;\" (тип: %3; значение: не более 6 цифр до запятой и 4 после неё).")
-                            .arg(QFileInfo(path).fileName(), badLinesText(badLines),
-                                 PriceIndexStore::shownTypes().join(QStringLiteral(", "))),
-                        QMessageBox::Ok, parent);
+        QMessageBox *box = WindowMessage::make(
+            parent, QMessageBox::Critical, loaderTitle,
+            QObject::tr("Файл \"%1\" не загружен: %2 нет значения индекса и его типа в виде "
+                        "\"значение;тип;\" (тип: %3; значение: не более 6 цифр до запятой и 4 после неё).")
+                .arg(QFileInfo(path).fileName(), badLinesText(badLines),
+                     PriceIndexStore::shownTypes().join(QStringLiteral(", "))),
+            QMessageBox::Ok);
         // A file of another kind has a bad line on nearly every line: the message names
         // the first few, and the whole list is behind the details.
         if (badLines.size() > shownBadLines)
-            box.setDetailedText(QObject::tr("Строки без значения индекса и его типа: %1.").arg(numberList(badLines)));
-        box.exec();
+            box->setDetailedText(QObject::tr("Строки без значения индекса и его типа: %1.").arg(numberList(badLines)));
+        WindowMessage::exec(box);
         return QDate();
     }
     if (entries.isEmpty()) {
-        QMessageBox::critical(parent, loaderTitle,
-                              QObject::tr("В файле \"%1\" нет индексов: ни одной строки вида \"значение;тип;\".")
-                                  .arg(QFileInfo(path).fileName()),
-                              QMessageBox::Ok);
+        WindowMessage::critical(parent, loaderTitle,
+                                QObject::tr("В файле \"%1\" нет индексов: ни одной строки вида \"значение;тип;\".")
+                                    .arg(QFileInfo(path).fileName()),
+                                QMessageBox::Ok);
         return QDate();
     }
     QList<PriceIndexStore::TypedValue> values;

@@ -8,6 +8,7 @@
 #include "maintransaction.h"
 #include "sqlquerywithlog.h"
 #include "transactionlock.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -48,7 +49,7 @@ bool refuse(QWidget *parent, const QString &text)
     // A failure told where it happened (a new key) leaves no words here.
     if (text.isEmpty())
         return false;
-    QMessageBox::critical(parent, QObject::tr("Ошибка"), text, QMessageBox::Ok);
+    WindowMessage::critical(parent, QObject::tr("Ошибка"), text, QMessageBox::Ok);
     return false;
 }
 

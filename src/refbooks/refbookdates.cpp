@@ -2,6 +2,7 @@
 
 #include "dbconnection.h"
 #include "qdatelineedit.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 
@@ -40,7 +41,7 @@ bool typedDateExists(QDateLineEdit *field)
         return true;
     }
     // The message first: the field takes the focus back once it is read.
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"), QDateLineEdit::dateRefusal(typed), QMessageBox::Ok);
+    WindowMessage::critical(field, QObject::tr("Ошибка ввода"), QDateLineEdit::dateRefusal(typed), QMessageBox::Ok);
     field->setFocus();
     return false;
 }

@@ -4,6 +4,7 @@
 #include "qsellineedit.h"
 #include "storabletext.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -80,7 +81,7 @@ bool textFits(QPlainTextEdit *field, int length, const QString &caption)
     const QString refusal = StorableText::refusal(caption, TextLimits::typedText(field), length);
     if (refusal.isEmpty())
         return true;
-    QMessageBox::critical(nullptr, QObject::tr("Ошибка ввода"), refusal, QMessageBox::Ok);
+    WindowMessage::critical(field, QObject::tr("Ошибка ввода"), refusal, QMessageBox::Ok);
     field->setFocus(Qt::OtherFocusReason);
     return false;
 }

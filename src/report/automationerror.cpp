@@ -1,5 +1,7 @@
 #include "automationerror.h"
 
+#include "windowmessage.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -55,7 +57,7 @@ void showAutomationError(const QString &caption, const QString &call, const QStr
         currentHandler()(caption, text);
         return;
     }
-    QMessageBox::critical(nullptr, caption, text, QMessageBox::Ok);
+    WindowMessage::critical(nullptr, caption, text, QMessageBox::Ok);
 }
 
 AutomationErrorHandler setAutomationErrorHandler(AutomationErrorHandler handler)

@@ -1,5 +1,7 @@
 #include "reportmessages.h"
 
+#include "windowmessage.h"
+
 #include <QDir>
 #include <QMessageBox>
 
@@ -25,8 +27,8 @@ QString reportNotSavedText(const QString &fileName, const QString &reason)
 
 void showReportNotSaved(QWidget *parent, const QString &fileName, const QString &reason)
 {
-    QMessageBox::critical(parent, QStringLiteral("Ошибка сохранения файла"), reportNotSavedText(fileName, reason),
-                          QMessageBox::Ok);
+    WindowMessage::critical(parent, QStringLiteral("Ошибка сохранения файла"), reportNotSavedText(fileName, reason),
+                            QMessageBox::Ok);
 }
 
 QString templateNotLoadedText(const QString &fileName, const QString &reason)
@@ -37,16 +39,28 @@ QString templateNotLoadedText(const QString &fileName, const QString &reason)
 
 void showTemplateNotLoaded(QWidget *parent, const QString &fileName, const QString &reason)
 {
-    QMessageBox::critical(parent, QStringLiteral("Ошибка открытия файла"), templateNotLoadedText(fileName, reason),
-                          QMessageBox::Ok);
+    WindowMessage::critical(parent, QStringLiteral("Ошибка открытия файла"), templateNotLoadedText(fileName, reason),
+                            QMessageBox::Ok);
 }
 
 void showReportNotLoaded(QWidget *parent, const QString &fileName, const QString &reason)
 {
-    QMessageBox::critical(
+    WindowMessage::critical(
         parent, QStringLiteral("Ошибка открытия файла"),
         withReason(QStringLiteral("Не открывается файл отчёта \"%1\"").arg(QDir::toNativeSeparators(fileName)), reason),
         QMessageBox::Ok);
+}
+
+QString printedRecordGoneText(const QString &document, DocumentGender gender)
+{
+    return gender == DocumentGender::Feminine
+               ? QStringLiteral("%1 не напечатана: её удалил другой пользователь. Обновите список.").arg(document)
+               : QStringLiteral("%1 не напечатан: его удалил другой пользователь. Обновите список.").arg(document);
+}
+
+void showPrintedRecordGone(QWidget *parent, const QString &document, DocumentGender gender)
+{
+    WindowMessage::warning(parent, document, printedRecordGoneText(document, gender));
 }
 
 QString documentOutcomeTitle(DocumentOutcome outcome)
@@ -76,6 +90,6 @@ QString documentOutcomeText(const QString &document, DocumentOutcome outcome, co
 
 void showDocumentOutcome(QWidget *parent, const QString &document, DocumentOutcome outcome, const QString &reason)
 {
-    QMessageBox::critical(parent, documentOutcomeTitle(outcome), documentOutcomeText(document, outcome, reason),
-                          QMessageBox::Ok);
+    WindowMessage::critical(parent, documentOutcomeTitle(outcome), documentOutcomeText(document, outcome, reason),
+                            QMessageBox::Ok);
 }

@@ -18,6 +18,14 @@ QString templateNotLoadedText(const QString &fileName, const QString &reason);
 // The same box for a saved report read again: "Не открывается файл отчёта".
 void showReportNotLoaded(QWidget *parent, const QString &fileName, const QString &reason);
 
+// The warning box of a document whose record another user deleted before it was printed
+// (nothing of it is printed), titled with the document's kind: "Наряд-заказ не напечатан:
+// его удалил другой пользователь. Обновите список." ("Смета не напечатана: её удалил…" for
+// a kind of feminine gender). Without `parent` it is over the window the user works in.
+enum class DocumentGender { Masculine, Feminine };
+void showPrintedRecordGone(QWidget *parent, const QString &document, DocumentGender gender);
+QString printedRecordGoneText(const QString &document, DocumentGender gender);
+
 // What became of a document that was to go to a printer or be shown.
 enum class DocumentOutcome {
     NotPrinted,     // nothing of it was printed

@@ -5,6 +5,7 @@
 #include "qpopcombobox.h"
 #include "qpoplistwidget.h"
 #include "qsellineedit.h"
+#include "windowmessage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -207,13 +208,13 @@ bool QPrnDialog::checkRanges()
 {
     if (edCopies->isVisible() && edCopies->text().toInt() < 1) {
         edCopies->setFocus();
-        QMessageBox::warning(this, tr("Неверное значение"), tr("Количество копий должно быть не меньше 1"));
+        WindowMessage::warning(this, tr("Неверное значение"), tr("Количество копий должно быть не меньше 1"));
         return false;
     }
     if (edStartPage->isVisible() && edStartPage->text().toInt() > edEndPage->text().toInt()) {
         edStartPage->setFocus();
-        QMessageBox::warning(this, tr("Неверное значение"),
-                             tr("Начальная страница не может быть больше конечной"));
+        WindowMessage::warning(this, tr("Неверное значение"),
+                               tr("Начальная страница не может быть больше конечной"));
         return false;
     }
     return true;

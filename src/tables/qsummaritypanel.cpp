@@ -11,6 +11,7 @@
 #include "qprogresspanel.h"
 #include "qsumtablewidget.h"
 #include "rowscrollarea.h"
+#include "windowmessage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,7 +159,7 @@ void QSummarityPanel::operateRefreshing()
     current.note(table, recordKeyColumns(), row >= 0 ? recordName(row) : QString());
     operateLoading();
     if (!current.restore(table))
-        QMessageBox::information(this, tr("Внимание!"), current.goneText(), QMessageBox::Ok);
+        WindowMessage::information(this, tr("Внимание!"), current.goneText(), QMessageBox::Ok);
 }
 
 QList<int> QSummarityPanel::recordKeyColumns() const

@@ -3,6 +3,7 @@
 #include "decimaltext.h"
 #include "qdoubleedit.h"
 #include "shownnumbers.h"
+#include "windowmessage.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ QString tr(const char *text)
 
 void refuse(QLineEdit *field, const QString &caption, const QString &range)
 {
-    QMessageBox::critical(field->window(), tr("Неверное значение"), refusalText(caption, range), QMessageBox::Ok);
+    WindowMessage::critical(field->window(), tr("Неверное значение"), refusalText(caption, range), QMessageBox::Ok);
     field->setFocus();
     field->selectAll();
 }

@@ -9,6 +9,7 @@
 #include "qpopcombobox.h"
 #include "sqlquerywithlog.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QDate>
 #include <QDebug>
@@ -174,7 +175,7 @@ bool QIdentityCardEdit::checkFilled()
         return true;
     QWidget *field = cmbType->currentCode().isEmpty() ? static_cast<QWidget *>(cmbType) : edNumber;
     field->setFocus(Qt::OtherFocusReason);
-    QMessageBox::critical(window(), tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
+    WindowMessage::critical(window(), tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
     return false;
 }
 
@@ -194,7 +195,7 @@ bool QIdentityCardEdit::saveCard(QString *refusal)
         if (refusal)
             *refusal = missing;
         else
-            QMessageBox::critical(window(), tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
+            WindowMessage::critical(window(), tr("Не введено обязательное поле"), missing, QMessageBox::Ok);
         return false;
     }
     const QString type = cmbType->currentCode();

@@ -13,6 +13,7 @@
 #include "shownnumbers.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -240,7 +241,7 @@ void PanelCalculTariffs::bringAlong()
         return;
     case PlanTariffs::Outcome::Refused:
         MainTransaction::rollback(this);
-        QMessageBox::warning(this, tr("Внимание!"), tr("Тарифы не пересчитаны: %1").arg(refusal), QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"), tr("Тарифы не пересчитаны: %1").arg(refusal), QMessageBox::Ok);
         return;
     }
 }

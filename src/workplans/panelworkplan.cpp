@@ -29,6 +29,7 @@
 #include "sqltextbuilders.h"
 #include "textlimits.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 #include "workplanrows.h"
 
 #include <QEvent>
@@ -678,7 +679,7 @@ void PanelWorkPlan::operateDeletion()
         QAbstractBasePanel::operateDeletion();
         return;
     }
-    QMessageBox::critical(nullptr, tr("Предупреждение"), ordersRefusalText(orders), QMessageBox::Ok);
+    WindowMessage::critical(this, tr("Предупреждение"), ordersRefusalText(orders), QMessageBox::Ok);
 }
 
 bool PanelWorkPlan::deleteRecord()

@@ -23,6 +23,7 @@
 #include "qsellineedit.h"
 #include "refbooklist.h"
 #include "reportdispatcher.h"
+#include "windowmessage.h"
 #include "workplanprint.h"
 #include "textlimits.h"
 
@@ -59,7 +60,7 @@ void PanelWorkPlan::pbPrint_clicked()
 {
     // The plan the form shows is printed: without one nothing is asked of the user.
     if (PlanKey.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран план работ"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбран план работ"), QMessageBox::Ok);
         return;
     }
     PrintOptions options;
@@ -74,15 +75,15 @@ void PanelWorkPlan::operateCopying()
 {
     const QString original = cmbList->currentCode();
     if (original.isEmpty()) {
-        QMessageBox::information(this, tr("Копирование плана работ"),
-                                 tr("Выберите в списке план работ, который нужно скопировать."), QMessageBox::Ok);
+        WindowMessage::information(this, tr("Копирование плана работ"),
+                                   tr("Выберите в списке план работ, который нужно скопировать."), QMessageBox::Ok);
         return;
     }
     if (!SheetKey.isEmpty()) {
-        QMessageBox::information(this, tr("Копирование плана работ"),
-                                 tr("Окно показывает план работ ведомости осмотра. Скопируйте план в окне «Планы "
-                                    "работ», открытом из меню «Операции»."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Копирование плана работ"),
+                                   tr("Окно показывает план работ ведомости осмотра. Скопируйте план в окне «Планы "
+                                      "работ», открытом из меню «Операции»."),
+                                   QMessageBox::Ok);
         return;
     }
     const QString number = edNumber->text();

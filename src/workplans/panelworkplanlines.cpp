@@ -565,7 +565,7 @@ bool PanelWorkPlanLines::saveJob()
     // marks it): its figures are saved as they stand. A stored row that names no job at all
     // has nothing to keep.
     if (needUpdate() && loadedJobKey.isEmpty()) {
-        QMessageBox::warning(this, tr("Внимание!"),
+        WindowMessage::warning(this, tr("Внимание!"),
                              tr("Работа не сохранена: в строке не указана работа. Удалите строку (Alt+D) и "
                                 "выберите работу заново."),
                              QMessageBox::Ok);
@@ -608,9 +608,9 @@ void PanelWorkPlanLines::operateCopying()
 {
     const int row = cmbList->currentIndex();
     if (row < 0) {
-        QMessageBox::information(this, tr("Копирование работы"),
-                                 tr("Выберите в списке сохранённую работу, которую нужно скопировать."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Копирование работы"),
+                                   tr("Выберите в списке сохранённую работу, которую нужно скопировать."),
+                                   QMessageBox::Ok);
         return;
     }
     // The edit row of the resources belongs to the job shown: a stored resource shown there
@@ -685,7 +685,7 @@ bool PanelWorkPlanLines::figuresAcceptable()
                                                       std::get<1>(figure), std::get<2>(figure));
         if (beyond.isEmpty())
             continue;
-        QMessageBox::critical(this, tr("Неверное значение"), beyond + tr(" Уменьшите объем или цены работы."),
+        WindowMessage::critical(this, tr("Неверное значение"), beyond + tr(" Уменьшите объем или цены работы."),
                               QMessageBox::Ok);
         std::get<3>(figure)->setFocus();
         return false;
@@ -731,11 +731,11 @@ bool PanelWorkPlanLines::resourceMayGo()
 {
     if (cmbList->currentIndex() < 0 || valueLiterals() == loadedValues)
         return true;
-    QMessageBox::information(this, tr("Работа не сохранена"),
-                             tr("В работе «%1» есть изменения, которые не сохранены. Сохраните их («Ok») или "
-                                "отмените (Esc), затем удалите строку материалов, машин или персонала.")
-                                 .arg(currentListText(0)),
-                             QMessageBox::Ok);
+    WindowMessage::information(this, tr("Работа не сохранена"),
+                               tr("В работе «%1» есть изменения, которые не сохранены. Сохраните их («Ok») или "
+                                  "отмените (Esc), затем удалите строку материалов, машин или персонала.")
+                                   .arg(currentListText(0)),
+                               QMessageBox::Ok);
     return false;
 }
 
@@ -885,12 +885,12 @@ bool PanelWorkPlanLines::jobMayChange()
     const int row = cmbList->currentIndex();
     if (row >= 0) {
         const QString stored = tblReference->model()->index(row, 0).data().toString();
-        if (QMessageBox::question(this, tr("Работа сохранённой строки"),
-                                  tr("Работа «%1» сохранена в строке плана и в ней не меняется. Выбранная работа "
-                                     "будет сохранена новой строкой со своими нормой, ценами и суммой, а строка «%1» "
-                                     "останется в списке как есть. Продолжить?")
-                                      .arg(stored),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        if (WindowMessage::question(this, tr("Работа сохранённой строки"),
+                                    tr("Работа «%1» сохранена в строке плана и в ней не меняется. Выбранная работа "
+                                       "будет сохранена новой строкой со своими нормой, ценами и суммой, а строка «%1» "
+                                       "останется в списке как есть. Продолжить?")
+                                        .arg(stored),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
             return false;
     }

@@ -25,6 +25,7 @@
 #include "sqltextbuilders.h"
 #include "tablecolumnsfit.h"
 #include "textlimits.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -437,7 +438,7 @@ bool PanelZvWorkPlanDefectExps::bringPlanAlong()
         break;
     }
     rollbackTransaction();
-    QMessageBox::warning(this, tr("Внимание!"), tr("Изменения не сохранены: %1").arg(refusal), QMessageBox::Ok);
+    WindowMessage::warning(this, tr("Внимание!"), tr("Изменения не сохранены: %1").arg(refusal), QMessageBox::Ok);
     return false;
 }
 
@@ -532,10 +533,10 @@ void PanelZvWorkPlanDefectExps::TabDblClicked()
             return;
     }
     if (key.isEmpty()) {
-        QMessageBox::critical(nullptr, tr("Ошибка"),
-                              tr("Возникла неизвестная ошибка (PanelZvWorkPlanDefectExps::TabDblClicked). "
-                                 "Обратитесь к разработчику. "),
-                              QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"),
+                                tr("Возникла неизвестная ошибка (PanelZvWorkPlanDefectExps::TabDblClicked). "
+                                   "Обратитесь к разработчику. "),
+                                QMessageBox::Ok);
         return;
     }
     auto *window = new DlgWorkPlanLines(QApplication::activeWindow(), QString(), true, PlanKey, kind, key);
@@ -558,9 +559,9 @@ bool PanelZvWorkPlanDefectExps::beginUnderPlan(bool *told)
     if (told)
         *told = true;
     if (plan == HeadRowState::Missing) {
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Запись не сохранена: план работ удалил другой пользователь. Обновите список."),
+                               QMessageBox::Ok);
     }
     return false;
 }
@@ -576,7 +577,7 @@ QString PanelZvWorkPlanDefectExps::insertEmptyLine(int row, bool *told)
         if (told)
             *told = true;
         if (sheetLine == GuardedWrite::Result::Changed)
-            QMessageBox::warning(this, tr("Внимание!"), sheetLineChangedText(), QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Внимание!"), sheetLineChangedText(), QMessageBox::Ok);
         return QString();
     }
     QSqlQueryWithLog query(mainDatabase);
@@ -629,7 +630,7 @@ void PanelZvWorkPlanDefectExps::pbGoOrder_clicked()
 {
     const int row = tblReference->currentRow();
     if (row < 0) {
-        QMessageBox::critical(nullptr, tr("Ошибка"), tr("Не выбран дефект!"), QMessageBox::Ok);
+        WindowMessage::critical(this, tr("Ошибка"), tr("Не выбран дефект!"), QMessageBox::Ok);
         return;
     }
     emit GoToOrder(PlanKey, kind, text(row, KeyColumn), text(row, OrderColumn));
@@ -702,7 +703,7 @@ bool PanelZvWorkPlanDefectExps::rowsAcceptable(const QVector<EditedRow> &rows)
         QString message;
         const int column = refusedColumn(edited.texts, &message);
         if (column >= 0) {
-            QMessageBox::critical(nullptr, tr("Ошибка"), message, QMessageBox::Ok);
+            WindowMessage::critical(this, tr("Ошибка"), message, QMessageBox::Ok);
             tblReference->setCurrentCell(edited.row, column);
             tblReference->setFocus();
             return false;
@@ -785,7 +786,7 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
         const QString refusal = GuardedWrite::refusal(
             result, newLine ? sheetLineChangedText() : changedMeanwhileText(), deletedMeanwhileText());
         if (!refusal.isEmpty())
-            QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
         else if (!state->keyFailed)
             ::errorMessage(this, query);
         tblReference->setCurrentCell(edited.row, WorkColumn);
@@ -813,9 +814,10 @@ bool PanelZvWorkPlanDefectExps::writeRows(const QVector<EditedRow> &rows, SaveSt
 void PanelZvWorkPlanDefectExps::operateSaving()
 {
     if (!linesRead) {
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Строки затрат по дефектам не прочитаны, сохранять нечего. Прочитайте их снова (Alt+R)."),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Строки затрат по дефектам не прочитаны, сохранять нечего. "
+                                  "Прочитайте их снова (Alt+R)."),
+                               QMessageBox::Ok);
         return;
     }
     if (!checkStorableTexts(this))
@@ -854,10 +856,10 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
     // The table is read again after the deletion: edits not saved yet would be lost.
     for (int other = 0; other < tblReference->rowCount(); ++other) {
         if (LoadedCells::rowChanged(tblReference, other)) {
-            QMessageBox::warning(this, tr("Внимание!"),
-                                 tr("В таблице есть несохранённые изменения. Сохраните их кнопкой «Ok» "
-                                    "и удалите строку после этого."),
-                                 QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Внимание!"),
+                                   tr("В таблице есть несохранённые изменения. Сохраните их кнопкой «Ok» "
+                                      "и удалите строку после этого."),
+                                   QMessageBox::Ok);
             return;
         }
     }
@@ -880,7 +882,7 @@ void PanelZvWorkPlanDefectExps::operateDeletion()
         rollbackTransaction();
         const QString refusal = GuardedWrite::refusal(result, changedMeanwhileText(), deletedMeanwhileText());
         if (!refusal.isEmpty())
-            QMessageBox::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
+            WindowMessage::warning(this, tr("Внимание!"), refusal, QMessageBox::Ok);
         else
             ::errorMessage(this, query);
         return;

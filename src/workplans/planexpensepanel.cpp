@@ -21,6 +21,7 @@
 #include "refbooklist.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "windowmessage.h"
 #include "wrappingcaption.h"
 
 #include <QApplication>
@@ -419,18 +420,18 @@ bool PlanExpensePanel::checkInputExtra()
         }
     }
     if (!unreadLineName.isEmpty()) {
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Строка «%1» не сохранена: список строк не прочитан. Прочитайте его снова (Alt+R).")
-                                 .arg(unreadLineName),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Строка «%1» не сохранена: список строк не прочитан. Прочитайте его снова (Alt+R).")
+                                   .arg(unreadLineName),
+                               QMessageBox::Ok);
         return false;
     }
     // The input of a line another user deleted is not saved as a new line.
     if (!goneLine.isEmpty()) {
-        QMessageBox::warning(this, tr("Внимание!"),
-                             tr("Строка «%1» не сохранена: её удалил другой пользователь. Обновите список (Alt+R).")
-                                 .arg(goneLineName),
-                             QMessageBox::Ok);
+        WindowMessage::warning(this, tr("Внимание!"),
+                               tr("Строка «%1» не сохранена: её удалил другой пользователь. Обновите список (Alt+R).")
+                                   .arg(goneLineName),
+                               QMessageBox::Ok);
         return false;
     }
     // A typed cost is never below zero; the cost of jobs is not typed.
@@ -518,9 +519,9 @@ void PlanExpensePanel::operateCopying()
 {
     const QString original = cmbList->currentCode();
     if (original.isEmpty()) {
-        QMessageBox::information(this, tr("Копирование строки"),
-                                 tr("Выберите в списке сохранённую строку, которую нужно скопировать."),
-                                 QMessageBox::Ok);
+        WindowMessage::information(this, tr("Копирование строки"),
+                                   tr("Выберите в списке сохранённую строку, которую нужно скопировать."),
+                                   QMessageBox::Ok);
         return;
     }
     if (!fineFields())

@@ -8,8 +8,10 @@
 #include "printformtable.h"
 #include "programfolder.h"
 #include "reportfiles.h"
+#include "reportmessages.h"
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
+#include "windowmessage.h"
 #include "workplanjobsheets.h"
 #include "workplanreportfill.h"
 #include "workplanrows.h"
@@ -163,10 +165,8 @@ bool fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileN
         return false;
     }
     if (!head.next()) {
-        QMessageBox::warning(nullptr, QCoreApplication::translate("WorkPlanPrint", "План работ"),
-                             QCoreApplication::translate(
-                                 "WorkPlanPrint", "План работ не напечатан: его удалил другой пользователь. Обновите список."),
-                             QMessageBox::Ok);
+        showPrintedRecordGone(nullptr, QCoreApplication::translate("WorkPlanPrint", "План работ"),
+                              DocumentGender::Masculine);
         return false;
     }
     const auto value = [&](int column) { return variantText(head.value(column)); };
@@ -195,8 +195,8 @@ QString printWorkPlan(const QString &planKey, bool pageBreaks)
 {
     // No plan chosen: nothing to print.
     if (planKey.isEmpty()) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("WorkPlanPrint", "Ошибка"),
-                              QCoreApplication::translate("WorkPlanPrint", "Не выбран план работ"), QMessageBox::Ok);
+        WindowMessage::critical(nullptr, QCoreApplication::translate("WorkPlanPrint", "Ошибка"),
+                                QCoreApplication::translate("WorkPlanPrint", "Не выбран план работ"), QMessageBox::Ok);
         return QString();
     }
     XmlReport report;

@@ -1,6 +1,7 @@
 #include "workplanreportfill.h"
 
 #include "database.h"
+#include "windowmessage.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -35,7 +36,7 @@ void fillNumbered(QStandardItemModel *model, const QString &statement, int value
     }
     if (query.lastError().isValid()) {
         ++failures;
-        QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
+        WindowMessage::critical(nullptr, QStringLiteral("Ошибка"), failureText(query.lastError()), QMessageBox::Ok);
     }
 }
 

@@ -195,6 +195,9 @@ private slots:
         SKIP_WITHOUT_X();
         QVERIFY(dir.isValid());
         OPEN_DEMO_FOR_PROGRAM(dir.path());
+        // A phone number with its extension, in a list with room beside it.
+        TESTDB_EXEC(QStringLiteral("UPDATE Firms SET Phone = '+7 (999) 12-34-56 доб. 5' "
+                                   "WHERE Firm_Code = (SELECT MIN(Firm_Code) FROM Firms)"));
     }
 
     void cleanupTestCase()

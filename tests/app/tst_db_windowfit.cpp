@@ -69,6 +69,8 @@ private slots:
             QTest::addRow("%s", qPrintable(entry)) << entry;
         for (const QString &name : panelWindows())
             QTest::addRow("%s", qPrintable(name)) << name;
+        // "Сервис" → "Справка": the help's own window.
+        QTest::addRow("actHelp") << QStringLiteral("actHelp");
     }
 
     // Each window in a freshly started program, opened from its menu entry or from the

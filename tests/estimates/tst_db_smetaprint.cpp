@@ -338,8 +338,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::newRow("estimate deleted")
-            << "DELETE FROM zv_Smeta_Lines;\nDELETE FROM zv_Smeta" << "Смета не напечатана"
-            << "Сметы нет в базе: её удалил другой пользователь. Смета не напечатана.";
+            << "DELETE FROM zv_Smeta_Lines;\nDELETE FROM zv_Smeta" << "Смета"
+            << "Смета не напечатана: её удалил другой пользователь. Обновите список.";
         QTest::newRow("lines not read") << "ALTER TABLE zv_Smeta_Lines RENAME TO zv_smeta_lines_away" << "Ошибка"
                                         << QString();
     }

@@ -8,7 +8,10 @@
 #include "printreport.h"
 #include "workorderprint.h"
 
+#include <QMessageBox>
 #include <QStandardItemModel>
+#include <QTimer>
+#include <QWindow>
 
 using RefBookTest::RefBook;
 
@@ -581,6 +584,39 @@ private slots:
         if (!told.isEmpty())
             QCOMPARE(answerer.texts, QStringList{told});
         QCOMPARE(QDir(reports()).entryList({QStringLiteral("Order_*")}, QDir::Files), QStringList());
+    }
+
+    // An order another user deleted, printed from a window: told once, by a box of that
+    // window (its child, modal, kept above it by the window system).
+    void deletedOrderToldOverItsWindow()
+    {
+        installTemplate();
+        QWidget window;
+        window.setGeometry(20, 40, 320, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList told;
+        QList<QWidget *> owners;
+        bool kept = true;
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (!box || !box->isVisible() || !box->windowHandle())
+                    continue;
+                told << box->text();
+                owners << box->parentWidget();
+                kept = kept && box->isModal() && box->windowHandle()->transientParent() == window.windowHandle();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        watcher.start();
+        QCOMPARE(printWorkOrder(QStringLiteral("42"), true), QString());
+        QCOMPARE(told, QStringList{"Наряд-заказ не напечатан: его удалил другой пользователь. Обновите список."});
+        QCOMPARE(owners, QList<QWidget *>{&window});
+        QVERIFY(kept);
     }
 
     void failures_data()

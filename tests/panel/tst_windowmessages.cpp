@@ -1,7 +1,8 @@
-// The message a date or number field gives when it is left with a text it cannot take
-// belongs to the field's window: the box is that window's child, modal, shown over it, so
-// that it cannot fall behind the window it blocks. A window closed while the box waits
-// takes the box along: nothing is freed twice, nothing waits any more.
+// A message box belongs to the window it concerns: the box is that window's child, modal,
+// shown over it, so that it cannot fall behind the window it blocks; the message a date or
+// number field gives when it is left with a text it cannot take is its window's, every kind
+// of box is, and so is one shown by code that has no widget at hand. A window closed while
+// the box waits takes the box along: nothing is freed twice, nothing waits any more.
 #include "inputtesthelpers.h"
 #include "qdatelineedit.h"
 #include "qdoubleedit.h"
@@ -9,7 +10,9 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -203,6 +206,77 @@ private slots:
         if (fate != QLatin1String("answered"))
             QTRY_VERIFY(form.isNull());
         delete form;
+    }
+
+    // Every kind of box over the window it concerns: the window of the widget that shows it
+    // or, shown by code that has no widget at hand (a print, a report's data), the window
+    // the user works in. The box is that window's child, modal, kept above it by the window
+    // system and placed over it; a question has «Нет» chosen beforehand; Esc closes the box
+    // with its escape answer (a question's «Нет»).
+    void boxOverItsWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("byWidget");
+        QTest::addColumn<int>("escAnswer");
+        for (const bool byWidget : {true, false}) {
+            const char *by = byWidget ? "by a widget" : "without a widget";
+            QTest::addRow("critical %s", by) << "critical" << byWidget << int(QMessageBox::Ok);
+            QTest::addRow("warning %s", by) << "warning" << byWidget << int(QMessageBox::Ok);
+            QTest::addRow("information %s", by) << "information" << byWidget << int(QMessageBox::Ok);
+            QTest::addRow("question %s", by) << "question" << byWidget << int(QMessageBox::No);
+        }
+    }
+
+    void boxOverItsWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, byWidget);
+        QFETCH(int, escAnswer);
+        FieldWindow window(QStringLiteral("date"));
+        QWidget *const form = window.form;
+        QVERIFY(QApplication::activeWindow() == form);
+        QWidget *owner = nullptr;
+        bool modal = false;
+        bool kept = false;
+        bool over = false;
+        int preset = -1;
+        int seen = 0;
+        QTimer watcher;
+        watcher.setInterval(10);
+        connect(&watcher, &QTimer::timeout, [&] {
+            QMessageBox *box = shownBox();
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            ++seen;
+            owner = box->parentWidget();
+            modal = box->isModal();
+            kept = box->windowHandle()->transientParent() == form->windowHandle();
+            over = form->frameGeometry().contains(box->frameGeometry().center());
+            preset = box->defaultButton() ? int(box->standardButton(box->defaultButton())) : 0;
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        watcher.start();
+        QWidget *const by = byWidget ? window.field : nullptr;
+        const QString title = QStringLiteral("Внимание!");
+        const QString text = QStringLiteral("Строка не сохранена.");
+        QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        if (kind == QLatin1String("critical"))
+            answer = WindowMessage::critical(by, title, text);
+        else if (kind == QLatin1String("warning"))
+            answer = WindowMessage::warning(by, title, text);
+        else if (kind == QLatin1String("information"))
+            answer = WindowMessage::information(by, title, text);
+        else
+            answer = WindowMessage::question(by, title, text);
+        QCOMPARE(seen, 1);
+        QCOMPARE(int(answer), escAnswer);
+        QCOMPARE(owner, form);
+        QVERIFY(modal);
+        QVERIFY(kept);
+        QVERIFY(over);
+        if (kind == QLatin1String("question"))
+            QCOMPARE(preset, int(QMessageBox::No));
+        QTRY_VERIFY(!shownBox());
     }
 };
 

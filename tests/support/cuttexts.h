@@ -1,12 +1,13 @@
 #pragma once
 // What the lists of a window show cut, judged by what they painted: a date, time, number,
-// amount, code or phone number (a text of figures) of a cell, or a line of a column title,
-// is cut when the pixels the view painted for it do not hold the text as its delegate (or
-// the header's style) draws it whole in a cell wider by an even number of pixels (so that
-// a centred text keeps its sub-pixel place). Ink is told from the background row by row
-// (a pixel of another colour than the row's pixel two pixels in from the left edge), so
-// that the selection's, the alternate rows' and the header's shading do not count; the
-// text drawn whole must stand in the painted cell pixel for pixel.
+// amount, code or phone number (a text of figures, or any text of a column "Телефон") of a
+// cell, or a line of a column title, is cut when the pixels the view painted for it do not
+// hold the text as its delegate (or the header's style) draws it whole in a cell wider by
+// an even number of pixels (so that a centred text keeps its sub-pixel place). Ink is told
+// from the background row by row (a pixel of another colour than the row's pixel two
+// pixels in from the left edge), so that the selection's, the alternate rows' and the
+// header's shading do not count; the text drawn whole must stand in the painted cell pixel
+// for pixel.
 #include "textfitwidths.h"
 
 #include <QAbstractItemDelegate>
@@ -238,6 +239,8 @@ inline QStringList cutTextsOf(QTableView *table, int *rowsSeen)
         if (table->isColumnHidden(column) || table->columnWidth(column) == 0)
             continue;  // a row of totals hides the columns its list hides this way
         const QString title = model->headerData(column, Qt::Horizontal).toString();
+        // A phone number is judged whole with its words too ("8 (495) 123-45-67 доб. 5").
+        const bool phones = title == QStringLiteral("Телефон");
         QHeaderView *header = table->horizontalHeader();
         // A title is judged over the rows of its list, in view (scrolled there with a cell
         // of its column).
@@ -260,7 +263,7 @@ inline QStringList cutTextsOf(QTableView *table, int *rowsSeen)
                 continue;
             const QModelIndex index = model->index(row, column);
             const QString text = shownCellText(table, index);
-            if (!isFigureText(text) || !bringIntoView(index))
+            if (!(isFigureText(text) || phones) || text.isEmpty() || !bringIntoView(index))
                 continue;
             const QRect rect = table->visualRect(index);
             if (coveredByEditor(table, rect))

@@ -1,5 +1,6 @@
 #include "windowmessage.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -51,13 +52,43 @@ private:
 
 namespace WindowMessage {
 
-QMessageBox::StandardButton show(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
-                                 QMessageBox::StandardButtons buttons)
+QWidget *windowOf(QWidget *widget)
 {
-    QWidget *window = widget ? widget->window() : nullptr;
-    auto *box = new QMessageBox(icon, title, text, buttons, window);
+    if (widget) {
+        // A pop-up (a list that drops down) closes as the box appears: the box is its window's.
+        QWidget *window = widget->window();
+        while (window->windowType() == Qt::Popup && window->parentWidget())
+            window = window->parentWidget()->window();
+        return window;
+    }
+    // A plain window or a dialog: not a splash screen, a pop-up or a tool tip.
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !(active->windowType() == Qt::Window || active->windowType() == Qt::Dialog))
+        return nullptr;
+    return active;
+}
+
+QMessageBox *make(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
+                  QMessageBox::StandardButtons buttons)
+{
+    // The window is the box's parent from its making: a box given its parent later, and
+    // answered in the middle of the window's own closing, closed the window with it.
+    return new QMessageBox(icon, title, text, buttons, windowOf(widget));
+}
+
+QMessageBox::StandardButton show(QWidget *widget, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox *box = make(widget, icon, title, text, buttons);
+    if (defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(defaultButton);
+    return exec(box);
+}
+
+QMessageBox::StandardButton exec(QMessageBox *box)
+{
     box->setAttribute(Qt::WA_DeleteOnClose);
-    const WindowHold hold(window, box);
+    const WindowHold hold(box->parentWidget(), box);
     // exec() frees the box once it is answered; a box freed with its window (deleted at
     // once, not held back) ends the wait untouched. Either way unanswered is 0 (NoButton).
     return static_cast<QMessageBox::StandardButton>(box->exec());
