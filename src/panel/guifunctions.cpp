@@ -231,6 +231,11 @@ bool checkStorableTexts(QWidget *container)
     const auto judge = [&](QWidget *field, const QString &text, const QString &caption, int length) {
         if (holder)
             return;
+        // The length is judged here for a field shown with a caption of its own; a window
+        // whose fields are parts of a composite input or of a dialog names them itself
+        // (ColumnTexts, RefBookForm::textFits), by the same rule.
+        if (!field->isVisible() || fieldCaption(field).isEmpty())
+            length = 0;
         refusal = StorableText::refusal(caption, text, length);
         if (!refusal.isEmpty()) {
             holder = field;

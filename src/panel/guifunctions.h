@@ -42,8 +42,9 @@ bool checkDateFields(QWidget *container);
 
 // True when every text input inside `container` (at any depth: line edits, editable combo
 // boxes, text edits as typed, the cells of tables) can be stored as it stands
-// (StorableText::refusal): no NUL, no half of a character, and no more characters than the
-// column its field was limited to holds (TextLimits::columnLength). Otherwise the input gets
+// (StorableText::refusal): no NUL, no half of a character, and, for a field shown with a
+// caption of its own, no more characters than the column its field was limited to holds
+// (TextLimits::columnLength). Otherwise the input gets
 // the focus (a table its cell), a message box titled "Ошибка ввода" names its field and
 // what is wrong, the text stays as it is for the user to correct, and the result is false:
 // nothing is cut or changed on the way into the database.

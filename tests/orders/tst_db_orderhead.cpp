@@ -259,7 +259,7 @@ private slots:
         fillRequired(dock, QStringLiteral("1"), QString());
         dock.head->cmbPlan->select(QStringLiteral("3"));
         OrderDock::type(dock.head->edFlat, QStringLiteral("кв. 'угловая' %2"));
-        dock.head->edComment->setPlainText(QString(600, QLatin1Char('x')));
+        dock.head->edComment->setPlainText(QString(500, QLatin1Char('x')));
         DialogAnswerer answerer;
         dock.save();
         QCOMPARE(rows("SELECT order_key, order_number, house_code, client, object_info, UK_code, "
