@@ -13,6 +13,7 @@
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
 #include "textlimits.h"
+#include "typedinput.h"
 #include "windowmessage.h"
 
 #include <QComboBox>
@@ -109,46 +110,25 @@ QList<QWidget *> PanelOrderHead::recordInputs() const
             edTimeEnd};
 }
 
-namespace {
-// The mark of a combo's entry the user picked (QComboBox::activated) since the form was filled.
-const char *const usersChoice = "usersChoice";
-} // namespace
+void PanelOrderHead::markUsersChoices()
+{
+    // What the user types or picks into the head is marked by the inputs' own edit signals.
+    for (QWidget *input : recordInputs())
+        TypedInput::watch(input);
+}
 
 QList<const QWidget *> PanelOrderHead::choosingInputs() const
 {
     return QReferencePanel::choosingInputs() << pnlPeriod << cmbOrderType;
 }
 
-void PanelOrderHead::markUsersChoices()
-{
-    for (QWidget *input : recordInputs()) {
-        if (auto *combo = qobject_cast<QComboBox *>(input))
-            connect(combo, QOverload<int>::of(&QComboBox::activated), combo,
-                    [combo]() { combo->setProperty(usersChoice, true); });
-    }
-}
-
 bool PanelOrderHead::typedInto(QWidget *input)
 {
-    if (auto *combo = qobject_cast<QComboBox *>(input))
-        return combo->property(usersChoice).toBool();
-    if (auto *edit = qobject_cast<QLineEdit *>(input))
-        return edit->isModified();
-    if (auto *text = qobject_cast<QPlainTextEdit *>(input))
-        return text->document()->isModified();
-    return false;
+    return TypedInput::typedInto(input);
 }
 
 void PanelOrderHead::takeFormAsShown()
 {
-    for (QWidget *input : recordInputs()) {
-        if (auto *combo = qobject_cast<QComboBox *>(input))
-            combo->setProperty(usersChoice, false);
-        else if (auto *edit = qobject_cast<QLineEdit *>(input))
-            edit->setModified(false);
-        else if (auto *text = qobject_cast<QPlainTextEdit *>(input))
-            text->document()->setModified(false);
-    }
     takeInputsAsShown();
 }
 
@@ -199,12 +179,7 @@ void PanelOrderHead::followStoredOrder()
             changedMeanwhile = true;
         putTypedText(input.input, input.text);
         // Put back, it is the user's input as it was.
-        if (auto *edit = qobject_cast<QLineEdit *>(input.input))
-            edit->setModified(true);
-        else if (auto *text = qobject_cast<QPlainTextEdit *>(input.input))
-            text->document()->setModified(true);
-        else
-            input.input->setProperty(usersChoice, true);
+        TypedInput::mark(input.input);
     }
     // The desired dates typed stay with the order date typed: leaving it unchanged now
     // empties nothing.

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QTemporaryDir>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QMainWindow>
@@ -253,7 +255,13 @@ private slots:
         QCOMPARE(QApplication::topLevelWidgets().size(), before + 2);
         for (QWebView *view : views) {
             QCOMPARE(view->windowTitle(), QStringLiteral("Справка по работе с программой"));
-            QCOMPARE(view->geometry().size(), QSize(1200, 600));
+            // 1,200 × 600 where the screen has room; within a smaller screen, kept on it.
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            if (screen.width() >= 1300 && screen.height() >= 700)
+                QCOMPARE(view->geometry().size(), QSize(1200, 600));
+            else
+                QVERIFY2(view->width() <= screen.width() && view->height() <= screen.height(),
+                         qPrintable(QStringLiteral("%1×%2").arg(view->width()).arg(view->height())));
             QVERIFY(view->isVisible());
         }
         QVERIFY(opened.isEmpty());

@@ -8,6 +8,7 @@
 
 #include "dialoganswerer.h"
 #include "peerwrite.h"
+#include "qabstractpopcombobox.h"
 
 using SmetaTest::SmetaDock;
 
@@ -36,6 +37,19 @@ bool markedUnlisted(QPopComboBox *combo, const QString &code)
 {
     return combo->currentCode() == code && combo->showsUnlistedCode() && combo->currentText().isEmpty()
         && combo->lineEdit()->placeholderText() == QStringLiteral("нет в списке");
+}
+
+} // namespace
+
+namespace {
+
+// The user's pick of a house from the drop-down's list: what the program selects is no input.
+void pickHouse(QComboBox *combo, const QString &code)
+{
+    auto *pop = qobject_cast<QAbstractPopComboBox *>(combo);
+    QVERIFY(pop);
+    pop->select(code);
+    emit combo->activated(combo->currentIndex());
 }
 
 } // namespace
@@ -116,7 +130,7 @@ private slots:
             dock.head->edComment->setPlainText(QStringLiteral("Новое"));
             dock.saveHead();
         } else if (action == 1) {
-            dock.head->cmbHouse->select(QStringLiteral("3"));
+            pickHouse(dock.head->cmbHouse, QStringLiteral("3"));
             QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
             QVERIFY(dock.head->editsUnsaved());
             dock.saveHead();
@@ -187,7 +201,7 @@ private slots:
         SmetaDock dock;
         QVERIFY(dock.ready);
         dock.head->cmbList->select(QStringLiteral("1"));
-        dock.head->cmbHouse->select(QStringLiteral("2"));
+        pickHouse(dock.head->cmbHouse, QStringLiteral("2"));
         SmetaTest::QuestionWatch answerer(QMessageBox::No);
         QTableView *list = dock.head->tblReference;
         const int row = dock.listedKeys().indexOf(QStringLiteral("2"));
