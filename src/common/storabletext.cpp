@@ -31,6 +31,8 @@ bool isWhole(const QString &text)
 
 QString refusal(const QString &caption, const QString &text, int length)
 {
+    if (isWhole(text) && (length <= 0 || text.size() <= length || characters(text) <= length))
+        return QString();
     if (text.contains(QChar(0)))
         return QCoreApplication::translate("StorableText",
                                            "Текст содержит недопустимый символ NUL (код 0). Уберите его: "

@@ -252,8 +252,13 @@ bool checkStorableTexts(QWidget *container)
         for (int row = 0; !holder && row < table->rowCount(); ++row) {
             for (int column = 0; column < table->columnCount(); ++column) {
                 const QTableWidgetItem *item = table->item(row, column);
+                // A cell has no length of its own: only a text that cannot be stored at all is
+                // judged (and named), so that a table of many rows costs one pass over its texts.
+                const QString text = item ? item->text() : QString();
+                if (StorableText::isWhole(text))
+                    continue;
                 const QTableWidgetItem *header = table->horizontalHeaderItem(column);
-                judge(table, item ? item->text() : QString(), header ? oneLineCaption(header->text()) : QString(), 0);
+                judge(table, text, header ? oneLineCaption(header->text()) : QString(), 0);
                 if (holder) {
                     table->setCurrentCell(row, column);
                     break;
