@@ -21,11 +21,40 @@ QString magnitude(const QString &number)
     return number.startsWith(QLatin1Char('-')) ? number.mid(1) : number;
 }
 
+// The digits before the point of a plain decimal text ("-0012.50" has 2), leading zeros not
+// counted; -1 for a text of another form, which the exact comparison judges.
+int integerDigitsOf(const QString &number)
+{
+    int i = number.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool anyDigit = false;
+    while (i < number.size() && number.at(i) == QLatin1Char('0')) {
+        anyDigit = true;
+        ++i;
+    }
+    int digits = 0;
+    for (; i < number.size() && number.at(i) != QLatin1Char('.'); ++i) {
+        if (number.at(i) < QLatin1Char('0') || number.at(i) > QLatin1Char('9'))
+            return -1;
+        ++digits;
+    }
+    for (++i; i < number.size(); ++i) {
+        if (number.at(i) < QLatin1Char('0') || number.at(i) > QLatin1Char('9'))
+            return -1;
+        anyDigit = true;
+    }
+    return anyDigit || digits > 0 ? digits : -1;
+}
+
 } // namespace
 
 bool fits(const QString &number, Column column)
 {
     if (number.isEmpty())
+        return true;
+    // Fewer digits before the point than the column has: rounding adds at most one, so it
+    // fits whatever its decimals (most figures a save writes are judged here at once).
+    const int digits = integerDigitsOf(number);
+    if (digits >= 0 && digits < column.integerDigits)
         return true;
     // Rounded as the column rounds it: 9 999,99995 takes a fifth digit in a column of four
     // and two decimals.

@@ -1,5 +1,6 @@
 // Decimal-text arithmetic: the documented cases, and a few thousand random operands
 // checked against an independent model on Python's exact decimal module.
+#include "columnfigures.h"
 #include "decimaltext.h"
 
 #include <QProcess>
@@ -28,6 +29,8 @@ private slots:
     void isNonZero();
     void formatDecimals_data();
     void formatDecimals();
+    void columnKeepsFigure_data();
+    void columnKeepsFigure();
     void operandLimit();
     void calculateOtherCode();
     void absoluteNumber();
@@ -231,6 +234,38 @@ void TestDecimal::isNonZero()
     QFETCH(QString, number);
     QFETCH(bool, result);
     QCOMPARE(::isNonZero(number), result);
+}
+
+// Whether a NUMERIC column keeps a figure: rounded to its decimals first, at most its digits
+// before the point, either sign; texts of another form are judged by the exact comparison.
+void TestDecimal::columnKeepsFigure_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("empty is NULL") << "" << 6 << 2 << true;
+    QTest::newRow("largest") << "9999.99" << 6 << 2 << true;
+    QTest::newRow("largest, negative") << "-9999.99" << 6 << 2 << true;
+    QTest::newRow("rounds up past the largest") << "9999.995" << 6 << 2 << false;
+    QTest::newRow("rounds down to the largest") << "9999.994999" << 6 << 2 << true;
+    QTest::newRow("one digit too many") << "10000" << 6 << 2 << false;
+    QTest::newRow("leading zeros do not count") << "-000123.456789" << 6 << 2 << true;
+    QTest::newRow("fewer digits, rounds to a new one") << "999.999" << 6 << 2 << true;
+    QTest::newRow("no digits before the point") << ".5" << 4 << 4 << true;
+    QTest::newRow("only decimals, rounds to 1") << "0.99996" << 4 << 4 << false;
+    QTest::newRow("huge") << "966559999999999.034" << 15 << 4 << false;
+}
+
+void TestDecimal::columnKeepsFigure()
+{
+    QFETCH(QString, number);
+    QFETCH(int, precision);
+    QFETCH(int, scale);
+    QFETCH(bool, kept);
+    QCOMPARE(ColumnFigures::fits(number, ColumnFigures::numeric(precision, scale)), kept);
+    QCOMPARE(ColumnFigures::refusal(QStringLiteral("«Сумма»"), number, ColumnFigures::numeric(precision, scale)).isEmpty(),
+             kept);
 }
 
 void TestDecimal::formatDecimals_data()
