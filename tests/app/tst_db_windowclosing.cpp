@@ -4,186 +4,44 @@
 // preselected and keeping the input) when something was; the regular works ask for their
 // figures; the inspection sheets ask nothing for the date and number they propose, also
 // after another month or Alt+R, and ask for a comment typed.
-#include "dialoganswerer.h"
+#include "demoprogram.h"
 #include "questionanswer.h"
-#include "shelltesting.h"
-#include "usertyping.h"
 
-#include "appglobals.h"
-#include "database.h"
-#include "russianwords.h"
-#include "qpopnamelistcombobox.h"
-#include "keyfilter.h"
 #include "mainwindowform.h"
 #include "panelperiodedit.h"
 #include "panelregularwork.h"
 #include "panelzvinspectionsheets.h"
-#include "qabstractbasepanel.h"
 #include "qdoubleedit.h"
-#include "qmodmainwindow.h"
-#include "workpanelregistry.h"
+#include "qpopnamelistcombobox.h"
+#include "russianwords.h"
 
-#include <QAction>
-#include <QDockWidget>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTabBar>
-#include <QTemporaryDir>
 
-#include <memory>
-
-namespace {
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-// The window's deferred fills done and its events handled.
-bool settled(QWidget *window)
-{
-    const bool done = QTest::qWaitFor([window] { return !window || !initialising(window); }, 5000);
-    QTest::qWait(150);
-    QApplication::processEvents();
-    return done;
-}
-
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
-}
-
-const QString notSaved = QStringLiteral("не сохранен");
-
-// The input of a book's form the user types into first: its name, else its first line edit
-// that can be typed into and is no part of a drop-down or a list.
-QLineEdit *firstField(QWidget *window)
-{
-    auto *named = window->findChild<QLineEdit *>(QStringLiteral("edName"));
-    if (named && named->isVisible() && named->isEnabled() && !named->isReadOnly())
-        return named;
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && !qobject_cast<QComboBox *>(edit->parentWidget())
-            && !edit->parentWidget()->inherits("PanelPeriodEdit"))
-            return edit;
-    }
-    return nullptr;
-}
-
-} // namespace
+using namespace FormDriving;
 
 class TestWindowClosing : public QObject
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    bool startProgram()
-    {
-        window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
-                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
-        return window != nullptr;
-    }
-
-    QAction *action(const QString &name) const
-    {
-        for (QAction *each : window->ui->actions()) {
-            if (each->objectName() == name)
-                return each;
-        }
-        return nullptr;
-    }
-
-    // The window an action opened (a book's window, or the panel of a work tab).
-    QWidget *open(const QString &actionName)
-    {
-        QAction *entry = action(actionName);
-        if (!entry || !entry->isEnabled())
-            return nullptr;
-        const QWidgetList before = QApplication::topLevelWidgets();
-        const QString code = panelCodeOfAction(actionName);
-        entry->trigger();
-        QWidget *opened = nullptr;
-        if (!code.isEmpty()) {
-            const int index = window->panelCodes.indexOf(code);
-            opened = index < 0 ? nullptr : window->dockWidgets.at(index)->widget();
-        } else {
-            (void)QTest::qWaitFor([&] {
-                for (QWidget *each : QApplication::topLevelWidgets()) {
-                    if (!before.contains(each) && each->isVisible() && qobject_cast<QModMainWindow *>(each))
-                        opened = each;
-                }
-                return opened != nullptr;
-            });
-        }
-        return opened && settled(opened) ? opened : nullptr;
-    }
-
-    QDockWidget *dockOf(const QString &code) const
-    {
-        const int index = window->panelCodes.indexOf(code);
-        return index < 0 ? nullptr : window->dockWidgets.at(index);
-    }
-
-    // The ✕ of a work tab.
-    void closeTab(const QString &code)
-    {
-        window->connectTabBar();
-        QDockWidget *dock = dockOf(code);
-        for (QTabBar *bar : window->findChildren<QTabBar *>()) {
-            for (int tab = 0; tab < bar->count(); ++tab) {
-                if (window->dockOfTab(bar, tab) == dock) {
-                    emit bar->tabCloseRequested(tab);
-                    QApplication::processEvents();
-                    return;
-                }
-            }
-        }
-        // A dock alone in its area has no tab: its own close.
-        if (dock)
-            dock->close();
-        QApplication::processEvents();
-    }
+    DemoProgram program;
+    std::unique_ptr<MainWindow> &window = program.window;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(program.dir.isValid());
         initMonthNames();
         registerBuiltInWindows();
     }
 
     void init()
     {
-        OPEN_DEMO_FOR_PROGRAM(dir.path());
-        userOkCode.clear();
-        QVERIFY(startProgram());
+        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
+        QVERIFY(program.start());
     }
 
-    void cleanup()
-    {
-        {
-            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
-            QApplication::closeAllWindows();
-        }
-        window.reset();
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestDb::closeFias();
-        TestDb::closeMain();
-    }
+    void cleanup() { program.stop(); }
 
     // Every entry of the menus opened, one after another, nothing typed: closing the main
     // window ends the program without a question.
@@ -237,10 +95,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, fieldName);
         QPointer<QWidget> book;
-        {
-            DialogAnswerer told;
-            book = open(entry);
-        }
+        book = program.open(entry);
         QVERIFY(book);
         {
             DialogAnswerer answerer({QMessageBox::No});
@@ -250,10 +105,7 @@ private slots:
         }
         QTRY_VERIFY(!book || !book->isVisible());
 
-        {
-            DialogAnswerer told;
-            book = open(entry);
-        }
+        book = program.open(entry);
         QVERIFY(book);
         QWidget *field = fieldName.isEmpty() ? firstField(book) : book->findChild<QWidget *>(fieldName);
         if (!field)
@@ -291,7 +143,7 @@ private slots:
     void periodChoiceIsNoInput()
     {
         QFETCH(QString, entry);
-        QWidget *dock = open(entry);
+        QWidget *dock = program.open(entry);
         QVERIFY(dock);
         auto *period = dock->findChild<PanelPeriodEdit *>();
         QVERIFY(period);
@@ -309,7 +161,7 @@ private slots:
     // program: each asks, "Нет" keeps the figures. Nothing typed: neither asks.
     void regularWorksAskForTheirFigures()
     {
-        QWidget *dock = open(QStringLiteral("actRegularWork"));
+        QWidget *dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
         auto *works = qobject_cast<PanelRegularWork *>(dock);
         if (!works)
@@ -322,7 +174,7 @@ private slots:
         }
         typeOver(works->edVolume, QStringLiteral("5"));
         typeOver(works->edSumPlan, QStringLiteral("12000"));
-        const AskedQuestion tab = answerQuestion([&] { closeTab(QStringLiteral("6")); }, false);
+        const AskedQuestion tab = answerQuestion([&] { program.closeTab(QStringLiteral("6")); }, false);
         QVERIFY2(tab.text.contains(notSaved), qPrintable(tab.text));
         QVERIFY(tab.noPreselected);
         QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
@@ -341,7 +193,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(works->edVolume->text(), QString());
         DialogAnswerer answerer({QMessageBox::No});
-        closeTab(QStringLiteral("6"));
+        program.closeTab(QStringLiteral("6"));
         QCOMPARE(answerer.texts, QStringList());
         QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
     }
@@ -351,7 +203,7 @@ private slots:
     // into the new sheet asks.
     void sheetProposalsAreNoInput()
     {
-        QWidget *dock = open(QStringLiteral("actInspection"));
+        QWidget *dock = program.open(QStringLiteral("actInspection"));
         QVERIFY(dock);
         auto *sheets = qobject_cast<PanelZvInspectionSheets *>(dock);
         if (!sheets)
@@ -379,12 +231,12 @@ private slots:
         nothingAsked("Esc");
 
         typeOver(sheets->edComment, QStringLiteral("Осмотр кровли"));
-        const AskedQuestion tab = answerQuestion([&] { closeTab(QStringLiteral("1")); }, false);
+        const AskedQuestion tab = answerQuestion([&] { program.closeTab(QStringLiteral("1")); }, false);
         QVERIFY2(tab.text.contains(notSaved), qPrintable(tab.text));
         QVERIFY(window->panelCodes.contains(QStringLiteral("1")));
         QCOMPARE(sheets->edComment->toPlainText(), QStringLiteral("Осмотр кровли"));
         // The comment given up: the tab closes without another word.
-        answerQuestion([&] { closeTab(QStringLiteral("1")); }, true);
+        answerQuestion([&] { program.closeTab(QStringLiteral("1")); }, true);
         QTRY_VERIFY(!window->panelCodes.contains(QStringLiteral("1")));
         DialogAnswerer answerer({QMessageBox::No});
         QVERIFY(window->close());
