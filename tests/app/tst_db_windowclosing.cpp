@@ -1,5 +1,7 @@
 // Every road by which a window or the program closes, with and without typed input: the
-// program started on the demo with every menu entry opened ends without a question; each
+// program started on the demo with every menu entry opened (twice, closed by either ✕ of its
+// tab, opened again, its periods moved) ends without a question, and with input in two
+// windows asks about each, naming it; each
 // window of the menus closes without one when nothing was typed, and asks ("Нет"
 // preselected and keeping the input) when something was; the regular works ask for their
 // figures; the inspection sheets ask nothing for the date and number they propose, also
@@ -8,13 +10,17 @@
 #include "questionanswer.h"
 
 #include "mainwindowform.h"
+#include "panelorderhead.h"
+#include "panelorders.h"
 #include "panelperiodedit.h"
 #include "panelregularwork.h"
 #include "panelzvinspectionsheets.h"
 #include "qdoubleedit.h"
 #include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
 #include "russianwords.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 
 using namespace FormDriving;
@@ -26,6 +32,62 @@ class TestWindowClosing : public QObject
 private:
     DemoProgram program;
     std::unique_ptr<MainWindow> &window = program.window;
+
+    // Every enabled entry of the menus triggered, each window settled; what a window tells as
+    // it opens (the address register missing) is no question.
+    void walkTheMenus()
+    {
+        for (QAction *entry : window->ui->actions()) {
+            if (!entry->isEnabled() || !entry->isVisible())
+                continue;
+            DialogAnswerer told;
+            entry->trigger();
+            QApplication::processEvents();
+            QVERIFY2(QTest::qWaitFor([] {
+                         for (QWidget *top : QApplication::topLevelWidgets()) {
+                             if (top->isVisible() && initialising(top))
+                                 return false;
+                         }
+                         return true;
+                     }, 5000),
+                     qPrintable(entry->objectName()));
+            QTest::qWait(100);
+            for (const QString &text : told.texts)
+                QVERIFY2(!text.contains(notSaved), qPrintable(entry->objectName() + QStringLiteral(": ") + text));
+        }
+    }
+
+    // The ✕ button on the tab of the work tab `code` clicked; false where it has no tab.
+    bool clickTabClose(const QString &code)
+    {
+        int tab = -1;
+        QTabBar *bar = program.tabOf(program.dockOf(code), &tab);
+        QWidget *button = bar ? bar->tabButton(tab, QTabBar::RightSide) : nullptr;
+        if (!button || !button->isVisible())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return true;
+    }
+
+    // The ✕ of the work tab's title line clicked (the dock raised first); false where the dock
+    // shows no such button and is closed as its title line's ✕ closes it.
+    bool clickTitleClose(const QString &code)
+    {
+        QDockWidget *dock = program.dockOf(code);
+        if (!dock)
+            return false;
+        dock->raise();
+        QApplication::processEvents();
+        auto *button = dock->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+        const bool shown = button && button->isVisible();
+        if (shown)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            dock->close();
+        QApplication::processEvents();
+        return shown;
+    }
 
 private slots:
     void initTestCase()
@@ -43,32 +105,107 @@ private slots:
 
     void cleanup() { program.stop(); }
 
-    // Every entry of the menus opened, one after another, nothing typed: closing the main
+    // Every entry of the menus opened twice, one after another, nothing typed; the work tabs
+    // closed, every other one by its tab's ✕ and the rest by their title line's ✕, the books
+    // and other windows by their own; every entry opened again and every period of the work
+    // tabs and reports moved a month forward and back: no road asks, and closing the main
     // window ends the program without a question.
     void menuWalkEndsWithoutQuestion()
     {
-        QStringList opened;
-        for (QAction *entry : window->ui->actions()) {
-            if (!entry->isEnabled() || !entry->isVisible() || entry == window->ui->actHelp)
-                continue;
-            // What a window tells as it opens (the address register missing) is no question.
-            DialogAnswerer told;
-            entry->trigger();
-            QApplication::processEvents();
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->isVisible())
-                    QVERIFY(settled(top));
+        walkTheMenus();
+        walkTheMenus();
+        QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
+        QVERIFY(window->panelCodes.contains(QStringLiteral("1")));
+        {
+            DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No});
+            const QStringList codes = window->panelCodes;
+            int byTab = 0;
+            int byTitle = 0;
+            for (int each = 0; each < codes.size(); ++each) {
+                if (each % 2 == 0 && clickTabClose(codes.at(each)))
+                    ++byTab;
+                else if (clickTitleClose(codes.at(each)))
+                    ++byTitle;
+                QVERIFY2(!window->panelCodes.contains(codes.at(each)), qPrintable(codes.at(each)));
             }
-            opened << entry->objectName();
+            QVERIFY(byTab >= 2);
+            QVERIFY(byTitle >= 2);
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top != window.get() && top->isVisible() && top->isWindow())
+                    QVERIFY2(top->close(), qPrintable(top->windowTitle()));
+            }
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts, QStringList());
         }
-        QVERIFY(opened.contains(QStringLiteral("actRegularWork")));
-        QVERIFY(opened.contains(QStringLiteral("actInspection")));
-        QVERIFY(opened.contains(QStringLiteral("actPersons")));
+        walkTheMenus();
+        QCOMPARE(window->panelCodes.size(), window->dockWidgets.size());
+        int moved = 0;
+        for (QDockWidget *dock : window->dockWidgets) {
+            for (PanelPeriodEdit *period : dock->findChildren<PanelPeriodEdit *>()) {
+                if (!period->isVisible() || !period->pbNext->isEnabled())
+                    continue;
+                const QString shown = period->periodText();
+                DialogAnswerer answerer({QMessageBox::No});
+                QTest::mouseClick(period->pbNext, Qt::LeftButton);
+                QVERIFY(settled(dock));
+                QVERIFY2(period->periodText() != shown, qPrintable(dock->windowTitle()));
+                QTest::mouseClick(period->pbPrev, Qt::LeftButton);
+                QVERIFY(settled(dock));
+                QCOMPARE(period->periodText(), shown);
+                QVERIFY2(answerer.texts.isEmpty(), qPrintable(dock->windowTitle() + QLatin1Char(' ') + answerer.texts.join('|')));
+                ++moved;
+            }
+        }
+        QVERIFY(moved >= 5);
         DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No});
         const bool closed = window->close();
         QCOMPARE(answerer.texts, QStringList());
         QVERIFY(closed);
         QVERIFY(!window->isVisible());
+    }
+
+    // Input typed in two windows, a work tab and a book: quitting asks about each, naming it,
+    // "Нет" preselected; "Нет" to either keeps the program and both inputs. The book closed
+    // giving its input up: quitting asks for the tab alone.
+    void quittingAsksForEachWindow()
+    {
+        auto *orders = qobject_cast<PanelOrders *>(program.open(QStringLiteral("actOrders")));
+        QVERIFY(orders);
+        QPlainTextEdit *note = orders->head->edComment;
+        const QString ordersTitle = program.dockOf(QStringLiteral("3"))->windowTitle();
+        typeOver(note, QStringLiteral("Срочно"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actDefects"));
+        QVERIFY(book);
+        QLineEdit *name = firstField(book);
+        QVERIFY(name);
+        typeOver(name, QStringLiteral("Протечка"));
+
+        const AskedQuestion kept = answerQuestion([&] { QVERIFY(!window->close()); }, false);
+        QVERIFY(kept.noPreselected);
+        QVERIFY2(kept.text.contains(ordersTitle), qPrintable(kept.text));
+        QVERIFY(window->isVisible() && book && book->isVisible());
+        QCOMPARE(note->toPlainText(), QStringLiteral("Срочно"));
+        QCOMPARE(name->text(), QStringLiteral("Протечка"));
+
+        // "Да" for the tab, "Нет" for the book: both asked, each named; the program stays.
+        const QString bookTitle = book->windowTitle();
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+            QVERIFY(!window->close());
+            QCOMPARE(answerer.texts.size(), 2);
+            QVERIFY2(answerer.texts.at(0).contains(ordersTitle), qPrintable(answerer.texts.at(0)));
+            QVERIFY2(answerer.texts.at(1).contains(bookTitle), qPrintable(answerer.texts.at(1)));
+        }
+        QVERIFY(book && book->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Протечка"));
+
+        // The book closed giving its input up never asks again: quitting asks for the tab.
+        answerQuestion([&] { book->close(); }, true);
+        QTRY_VERIFY(!book || !book->isVisible());
+        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+        QVERIFY(window->close());
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.at(0).contains(ordersTitle), qPrintable(answerer.texts.at(0)));
     }
 
     // Each window of the menus: opened and closed with nothing typed, no question; a text
