@@ -1,0 +1,157 @@
+// The report windows («Акты выполненных работ» and the order journal) beside a work tab, in
+// the program started on the demo: a house chosen and Ok fill the report; a criterion left as
+// it was (the year left or typed again, the month or the house picked again, every criterion
+// tabbed through), another tab
+// followed and this one taken back, a click in the report keep the report and its print;
+// «Печать» after it opens the print dialog; nothing asks. Another month empties it.
+#include "demoprogram.h"
+#include "popupkeys.h"
+#include "printdialogdriver.h"
+
+#include "ordercriteriapanel.h"
+#include "panelperiodedit.h"
+#include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+#include "qsumtablewidget.h"
+#include "russianwords.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+using namespace FormDriving;
+
+class TestReportRoads : public QObject
+{
+    Q_OBJECT
+
+private:
+    DemoProgram program;
+
+    // The tab of the work tab `code` clicked in its bar.
+    bool clickTab(const QString &code)
+    {
+        int tab = -1;
+        QTabBar *bar = program.tabOf(program.dockOf(code), &tab);
+        if (!bar)
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+        QApplication::processEvents();
+        return settled(program.dockOf(code));
+    }
+
+    // The first row of the report clicked.
+    static void clickTable(OrderCriteriaPanel *report)
+    {
+        const QRect cell = report->table->visualRect(report->table->model()->index(0, 1));
+        QTest::mouseClick(report->table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(program.dir.isValid());
+        initMonthNames();
+        registerBuiltInWindows();
+    }
+
+    void init()
+    {
+        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
+        QVERIFY(program.start());
+    }
+
+    void cleanup() { program.stop(); }
+
+    void reportKeptOnUnchangedRoads_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("road");
+        for (const char *entry : {"actActsSummarity", "actOrderLog"}) {
+            for (const char *road : {"year left", "year typed as it was", "month picked as it was",
+                                     "house picked as it was", "every criterion tabbed through", "another tab and back",
+                                     "another tab and back, the table clicked"})
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entry), QLatin1String(road))))
+                    << QString::fromLatin1(entry) << QString::fromLatin1(road);
+        }
+    }
+
+    void reportKeptOnUnchangedRoads()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, road);
+        QVERIFY(program.open(QStringLiteral("actOrders")));
+        QWidget *opened = program.open(entry);
+        QVERIFY(opened);
+        auto *report = qobject_cast<OrderCriteriaPanel *>(opened);
+        if (!report)
+            report = opened->findChild<OrderCriteriaPanel *>();
+        QVERIFY(report);
+        const QString code = panelCodeOfAction(entry);
+
+        // The demo's first house, whose orders of December 2026 the report lists.
+        report->pnlStartPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+        report->pnlEndPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+        report->cmbHouse->select(QStringLiteral("1"));
+        QApplication::processEvents();
+        QTest::mouseClick(report->pbOk, Qt::LeftButton);
+        QVERIFY(settled(report));
+        const int rows = report->table->rowCount();
+        QVERIFY(rows > 0);
+        QVERIFY(report->pbPrint->isEnabled());
+
+        DialogAnswerer answerer({QMessageBox::No});
+        QSelLineEdit *year = report->pnlStartPeriod->edYear;
+        if (road == QLatin1String("year left")) {
+            static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
+            clickTable(report);
+        } else if (road == QLatin1String("year typed as it was")) {
+            typeOver(year, QStringLiteral("2026"));
+            QTest::keyClick(year, Qt::Key_Return);
+            clickTable(report);
+        } else if (road == QLatin1String("month picked as it was")) {
+            QVERIFY(PopupKeys::openList(report->pnlEndPeriod->cmbMonth));
+            PopupKeys::press(Qt::Key_Return);
+        } else if (road == QLatin1String("house picked as it was")) {
+            QVERIFY(PopupKeys::openList(report->cmbHouse));
+            PopupKeys::press(Qt::Key_Return);
+        } else if (road == QLatin1String("every criterion tabbed through")) {
+            static_cast<QWidget *>(year)->setFocus(Qt::TabFocusReason);
+            for (int field = 0; field < 16; ++field)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            QVERIFY(clickTab(QStringLiteral("3")));
+            QVERIFY(clickTab(code));
+            // Back in the report the keyboard is in its start year, as the tab sets it.
+            QTRY_VERIFY(year->hasFocus());
+            if (road.endsWith(QLatin1String("clicked")))
+                clickTable(report);
+        }
+        QApplication::processEvents();
+        QCOMPARE(report->pnlEndPeriod->periodText(), QStringLiteral("202612"));
+        QCOMPARE(report->cmbHouse->currentCode(), QStringLiteral("1"));
+        QCOMPARE(report->table->rowCount(), rows);
+        QVERIFY(report->pbPrint->isEnabled());
+
+        // «Печать» opens its dialog over the report (cancelled: nothing printed).
+        {
+            PrintDialogDriver driver({}, true);
+            QTest::mouseClick(report->pbPrint, Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY2(!driver.title.isEmpty(), "no print dialog");
+        }
+        QCOMPARE(report->table->rowCount(), rows);
+        QCOMPARE(answerer.texts, QStringList());
+
+        // Another month is another report: emptied until Ok.
+        QTest::mouseClick(report->pnlEndPeriod->pbPrev, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(report->table->rowCount(), 0);
+        QVERIFY(!report->pbPrint->isEnabled());
+        VERIFY_NOTHING_ASKED(program, "the report's month moved");
+    }
+};
+
+START_UP_ROAD_TEST_MAIN(TestReportRoads)
+#include "tst_db_reportroads.moc"
