@@ -3,7 +3,8 @@
 // it was (the year left or typed again, the month or the house picked again, every criterion
 // tabbed through), another tab
 // followed and this one taken back, a click in the report keep the report and its print;
-// «Печать» after it opens the print dialog; nothing asks. Another month empties it.
+// «Печать» after it opens the print dialog; nothing asks. Another month or a year emptied
+// empties it.
 #include "demoprogram.h"
 #include "popupkeys.h"
 #include "printdialogdriver.h"
@@ -48,6 +49,28 @@ private:
         QApplication::processEvents();
     }
 
+    // The report of the menu entry beside «Наряд-заказы», loaded by Ok for the demo's first
+    // house, whose orders of December 2026 it lists.
+    OrderCriteriaPanel *openLoaded(const QString &entry)
+    {
+        if (!program.open(QStringLiteral("actOrders")))
+            return nullptr;
+        QWidget *opened = program.open(entry);
+        auto *report = qobject_cast<OrderCriteriaPanel *>(opened);
+        if (!report && opened)
+            report = opened->findChild<OrderCriteriaPanel *>();
+        if (!report)
+            return nullptr;
+        report->pnlStartPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+        report->pnlEndPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+        report->cmbHouse->select(QStringLiteral("1"));
+        QApplication::processEvents();
+        QTest::mouseClick(report->pbOk, Qt::LeftButton);
+        if (!settled(report) || report->table->rowCount() == 0 || !report->pbPrint->isEnabled())
+            return nullptr;
+        return report;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -81,25 +104,10 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(QString, road);
-        QVERIFY(program.open(QStringLiteral("actOrders")));
-        QWidget *opened = program.open(entry);
-        QVERIFY(opened);
-        auto *report = qobject_cast<OrderCriteriaPanel *>(opened);
-        if (!report)
-            report = opened->findChild<OrderCriteriaPanel *>();
+        OrderCriteriaPanel *report = openLoaded(entry);
         QVERIFY(report);
         const QString code = panelCodeOfAction(entry);
-
-        // The demo's first house, whose orders of December 2026 the report lists.
-        report->pnlStartPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
-        report->pnlEndPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
-        report->cmbHouse->select(QStringLiteral("1"));
-        QApplication::processEvents();
-        QTest::mouseClick(report->pbOk, Qt::LeftButton);
-        QVERIFY(settled(report));
         const int rows = report->table->rowCount();
-        QVERIFY(rows > 0);
-        QVERIFY(report->pbPrint->isEnabled());
 
         DialogAnswerer answerer({QMessageBox::No});
         QSelLineEdit *year = report->pnlStartPeriod->edYear;
@@ -150,6 +158,51 @@ private slots:
         QCOMPARE(report->table->rowCount(), 0);
         QVERIFY(!report->pbPrint->isEnabled());
         VERIFY_NOTHING_ASKED(program, "the report's month moved");
+    }
+
+    void emptiedYearEmptiesTheReport_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("endYear");
+        QTest::addColumn<bool>("byEnter");
+        for (const char *entry : {"actActsSummarity", "actOrderLog"}) {
+            const QString name = QString::fromLatin1(entry);
+            QTest::newRow(qPrintable(name + QStringLiteral(": start year, left"))) << name << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(": end year, Enter"))) << name << true << true;
+        }
+    }
+
+    // A year emptied sets no bound: another criterion, once the field is left or confirmed.
+    // The report is emptied and its print disabled until Ok lists it.
+    void emptiedYearEmptiesTheReport()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, endYear);
+        QFETCH(bool, byEnter);
+        OrderCriteriaPanel *report = openLoaded(entry);
+        QVERIFY(report);
+        QSelLineEdit *year = endYear ? report->pnlEndPeriod->edYear : report->pnlStartPeriod->edYear;
+        static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(year, Qt::Key_Delete);
+        QCOMPARE(year->text(), QString());
+        if (byEnter)
+            QTest::keyClick(year, Qt::Key_Return);
+        else
+            static_cast<QWidget *>(report->cmbHouse)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QCOMPARE(report->table->rowCount(), 0);
+        QVERIFY(!report->pbPrint->isEnabled());
+        // Listed for the emptied year, the report stays as the field is left again.
+        QTest::mouseClick(report->pbOk, Qt::LeftButton);
+        QVERIFY(settled(report));
+        const int rows = report->table->rowCount();
+        QVERIFY(rows > 0);
+        static_cast<QWidget *>(year)->setFocus(Qt::MouseFocusReason);
+        static_cast<QWidget *>(report->cmbHouse)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QCOMPARE(report->table->rowCount(), rows);
+        QVERIFY(report->pbPrint->isEnabled());
     }
 };
 
