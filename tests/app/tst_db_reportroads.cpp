@@ -1,10 +1,9 @@
 // The report windows («Акты выполненных работ» and the order journal) beside a work tab, in
 // the program started on the demo: a house chosen and Ok fill the report; a criterion left as
 // it was (the year left or typed again, the month or the house picked again, every criterion
-// tabbed through), another tab
-// followed and this one taken back, a click in the report keep the report and its print;
-// «Печать» after it opens the print dialog; nothing asks. Another month or a year emptied
-// empties it.
+// tabbed through), another tab followed and this one taken back, a click in the report keep
+// the report and its print; «Печать» after it opens the print dialog; nothing asks. Another
+// month or a year emptied empties it.
 #include "demoprogram.h"
 #include "popupkeys.h"
 #include "printdialogdriver.h"

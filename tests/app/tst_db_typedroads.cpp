@@ -92,12 +92,22 @@ private slots:
 
     void cleanup() { program.stop(); }
 
-    // A work tab beside another, figures typed, closed by its title line's ✕: one question,
-    // "Нет" keeps it; "Да" and it is gone, its panel deleted; quitting asks nothing more, and
-    // opened again from the menu it shows nothing of what was typed.
+    void titleCloseRemovesTheTab_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("beside another tab") << true;
+        QTest::newRow("the only tab") << false;
+    }
+
+    // A work tab, alone or beside another, figures typed, closed by its title line's ✕: one
+    // question, "Нет" keeps it; "Да" and it is gone, its panel deleted; quitting asks nothing
+    // more, nor does another tab opened after it, and opened again from the menu it shows
+    // nothing of what was typed.
     void titleCloseRemovesTheTab()
     {
-        QVERIFY(program.open(QStringLiteral("actSmeta")));
+        QFETCH(bool, beside);
+        if (beside)
+            QVERIFY(program.open(QStringLiteral("actSmeta")));
         QPointer<QWidget> dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
         auto *works = panelIn<PanelRegularWork>(dock);
@@ -111,6 +121,8 @@ private slots:
         QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
         QTRY_VERIFY(!dock);
         VERIFY_NOTHING_ASKED(program, "after the tab closed by its title line");
+        QVERIFY(program.open(QStringLiteral("actInspection")));
+        VERIFY_NOTHING_ASKED(program, "another tab opened after it");
         QWidget *again = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(again);
         QCOMPARE(panelIn<PanelRegularWork>(again)->edVolume->text(), QString());
