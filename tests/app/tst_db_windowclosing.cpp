@@ -294,6 +294,46 @@ private slots:
         QCOMPARE(answerer.texts, QStringList());
     }
 
+    void closingATabNamesIt_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("its tab's ✕, another tab shown") << true;
+        QTest::newRow("its title line's ✕") << false;
+    }
+
+    // A work tab with figures typed, behind another tab: its tab's ✕ (the tab not shown) or
+    // its title line's ✕ asks naming it, "Нет" preselected, and "Нет" keeps it and its
+    // figures; "Да" closes it alone.
+    void closingATabNamesIt()
+    {
+        QFETCH(bool, byTab);
+        QWidget *dock = program.open(QStringLiteral("actRegularWork"));
+        QVERIFY(dock);
+        auto *works = qobject_cast<PanelRegularWork *>(dock);
+        if (!works)
+            works = dock->findChild<PanelRegularWork *>();
+        QVERIFY(works);
+        typeOver(works->edVolume, QStringLiteral("5"));
+        QVERIFY(program.open(QStringLiteral("actOrders")));
+        const QString title = program.dockOf(QStringLiteral("6"))->windowTitle();
+        const auto close = [&] {
+            if (byTab)
+                QVERIFY(clickTabClose(QStringLiteral("6")));
+            else
+                QVERIFY(clickTitleClose(QStringLiteral("6")));
+        };
+        const AskedQuestion kept = answerQuestion(close, false);
+        QVERIFY2(kept.text.contains(notSaved) && kept.text.contains(QStringLiteral("«%1»").arg(title)),
+                 qPrintable(kept.text));
+        QVERIFY(kept.noPreselected);
+        QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
+        QCOMPARE(works->edVolume->dbText().toDouble(), 5.0);
+        answerQuestion(close, true);
+        QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
+        QVERIFY(window->panelCodes.contains(QStringLiteral("3")));
+        VERIFY_NOTHING_ASKED(program, "the tab closed");
+    }
+
     // The regular works: a volume and a sum typed, then the tab's ✕, Esc-free quitting of the
     // program: each asks, "Нет" keeps the figures. Nothing typed: neither asks.
     void regularWorksAskForTheirFigures()
@@ -312,7 +352,8 @@ private slots:
         typeOver(works->edVolume, QStringLiteral("5"));
         typeOver(works->edSumPlan, QStringLiteral("12000"));
         const AskedQuestion tab = answerQuestion([&] { program.closeTab(QStringLiteral("6")); }, false);
-        QVERIFY2(tab.text.contains(notSaved), qPrintable(tab.text));
+        QVERIFY2(tab.text.contains(notSaved) && tab.text.contains(QStringLiteral("«Наряды для регулярных работ»")),
+                 qPrintable(tab.text));
         QVERIFY(tab.noPreselected);
         QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
         const AskedQuestion quit = answerQuestion([&] { window->close(); }, false);
