@@ -19,8 +19,6 @@
 #include "windowmessage.h"
 
 #include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -198,17 +196,9 @@ QString OrderCriteriaPanel::periodsText() const
 bool OrderCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const bool year = pnlStartPeriod && (watched == pnlStartPeriod->edYear || watched == pnlEndPeriod->edYear);
-    if (year && static_cast<QLineEdit *>(watched)->text().isEmpty()) {
-        bool finished = false;
-        if (event->type() == QEvent::FocusOut)
-            finished = static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
-        else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            finished = key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
-        if (finished && table->rowCount() > 0 && periodsText() != shownPeriods)
-            changeCriteria();
-    }
+    if (year && static_cast<QLineEdit *>(watched)->text().isEmpty() && PanelPeriodEdit::finishesYear(event)
+        && table->rowCount() > 0 && periodsText() != shownPeriods)
+        changeCriteria();
     return QSummarityPanel::eventFilter(watched, event);
 }
 
