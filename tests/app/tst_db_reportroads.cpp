@@ -1,9 +1,9 @@
 // The report windows («Акты выполненных работ» and the order journal) beside a work tab, in
 // the program started on the demo: a house chosen and Ok fill the report; a criterion left as
-// it was (the year left or typed again, the month or the house picked again, every criterion
-// tabbed through), another tab followed and this one taken back, a click in the report keep
-// the report and its print; «Печать» after it opens the print dialog; nothing asks. Another
-// month or a year emptied empties it.
+// it was (the year left or typed again, the month or the house picked again, the house search
+// cancelled, every criterion tabbed through), another tab followed and this one taken back, a
+// click in the report keep the report and its print; «Печать» after it opens the print
+// dialog; nothing asks. Another month or a year emptied empties it.
 #include "demoprogram.h"
 #include "popupkeys.h"
 #include "printdialogdriver.h"
@@ -92,7 +92,8 @@ private slots:
         QTest::addColumn<QString>("road");
         for (const char *entry : {"actActsSummarity", "actOrderLog"}) {
             for (const char *road : {"year left", "year typed as it was", "month picked as it was",
-                                     "house picked as it was", "every criterion tabbed through", "another tab and back",
+                                     "house picked as it was", "house search cancelled", "every criterion tabbed through",
+                                     "another tab and back",
                                      "another tab and back, the table clicked"})
                 QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entry), QLatin1String(road))))
                     << QString::fromLatin1(entry) << QString::fromLatin1(road);
@@ -123,6 +124,23 @@ private slots:
         } else if (road == QLatin1String("house picked as it was")) {
             QVERIFY(PopupKeys::openList(report->cmbHouse));
             PopupKeys::press(Qt::Key_Return);
+        } else if (road == QLatin1String("house search cancelled")) {
+            const QWidgetList before = QApplication::topLevelWidgets();
+            QTest::mouseClick(report->pbContextSearchAddress, Qt::LeftButton);
+            QWidget *search = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (!before.contains(top) && top->isVisible())
+                        search = top;
+                }
+                return search != nullptr;
+            }));
+            QPointer<QWidget> open = search;
+            QApplication::setActiveWindow(search);
+            QVERIFY(QTest::qWaitForWindowActive(search));
+            QWidget *field = search->focusWidget() ? search->focusWidget() : search;
+            QTest::keyClick(field, Qt::Key_Escape);
+            QTRY_VERIFY(!open || !open->isVisible());
         } else if (road == QLatin1String("every criterion tabbed through")) {
             static_cast<QWidget *>(year)->setFocus(Qt::TabFocusReason);
             for (int field = 0; field < 16; ++field)
