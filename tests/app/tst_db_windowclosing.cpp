@@ -297,16 +297,19 @@ private slots:
     void closingATabNamesIt_data()
     {
         QTest::addColumn<bool>("byTab");
-        QTest::newRow("its tab's ✕, another tab shown") << true;
-        QTest::newRow("its title line's ✕") << false;
+        QTest::addColumn<bool>("floating");
+        QTest::newRow("its tab's ✕, another tab shown") << true << false;
+        QTest::newRow("its title line's ✕") << false << false;
+        QTest::newRow("its title line's ✕, floating") << false << true;
     }
 
-    // A work tab with figures typed, behind another tab: its tab's ✕ (the tab not shown) or
-    // its title line's ✕ asks naming it, "Нет" preselected, and "Нет" keeps it and its
+    // A work tab with figures typed, behind another tab or floating: its tab's ✕ (the tab not
+    // shown) or its title line's ✕ asks naming it, "Нет" preselected, and "Нет" keeps it and its
     // figures; "Да" closes it alone.
     void closingATabNamesIt()
     {
         QFETCH(bool, byTab);
+        QFETCH(bool, floating);
         QWidget *dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
         auto *works = qobject_cast<PanelRegularWork *>(dock);
@@ -315,12 +318,17 @@ private slots:
         QVERIFY(works);
         typeOver(works->edVolume, QStringLiteral("5"));
         QVERIFY(program.open(QStringLiteral("actOrders")));
+        if (floating) {
+            program.dockOf(QStringLiteral("6"))->setFloating(true);
+            QApplication::processEvents();
+        }
         const QString title = program.dockOf(QStringLiteral("6"))->windowTitle();
         const auto close = [&] {
+            // A floating dock's title line may be the window system's: its ✕ closes the dock.
             if (byTab)
                 QVERIFY(clickTabClose(QStringLiteral("6")));
             else
-                QVERIFY(clickTitleClose(QStringLiteral("6")));
+                QVERIFY(clickTitleClose(QStringLiteral("6")) || floating);
         };
         const AskedQuestion kept = answerQuestion(close, false);
         QVERIFY2(kept.text.contains(notSaved) && kept.text.contains(QStringLiteral("«%1»").arg(title)),
