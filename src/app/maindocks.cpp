@@ -210,7 +210,7 @@ void MainWindow::tabCloseClicked(int tabIndex)
     if (panelIdentity(dock->widget()) != panelIds.at(index))
         return;
     // Typed input not saved goes with the tab only after a question.
-    if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion()))
+    if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), tabClosingQuestion(dock)))
         return;
     removeDock(dock, true);
 }

@@ -88,6 +88,11 @@ bool MainWindow::inputMayGo()
     return true;
 }
 
+QString MainWindow::tabClosingQuestion(const QDockWidget *dock)
+{
+    return tr("Изменения в окне «%1» не сохранены. Закрыть окно и отказаться от них?").arg(dock->windowTitle());
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!inputMayGo()) {
@@ -101,7 +106,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *dock = qobject_cast<QDockWidget *>(watched);
     if (event->type() == QEvent::Close && dock && registryIndexOf(dock) >= 0) {
-        if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion())) {
+        if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), tabClosingQuestion(dock))) {
             event->ignore();
             return true;
         }

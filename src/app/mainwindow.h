@@ -42,6 +42,9 @@ public:
     // Whether the program may end: no window of it (a work tab, a book's or a status
     // window) holds typed input not saved, or the user agrees to drop what each one holds.
     bool inputMayGo();
+    // The question before a work tab closed by its tab's or its title line's button drops its
+    // typed input: naming the tab, which may be one not shown.
+    static QString tabClosingQuestion(const QDockWidget *dock);
 
 signals:
     void ChangePlan(QString SheetKey);

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -84,6 +85,8 @@ void OrderCriteriaPanel::createCriteriaWidgets()
     connect(pbContextSearchAddress, SIGNAL(clicked()), this, SLOT(pbContextSearchAddress_clicked()));
     connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
     connect(pnlJobs, SIGNAL(HierarchyChanges(bool,QString)), this, SLOT(changeCriteria()));
+    for (PanelPeriodEdit *period : {pnlStartPeriod, pnlEndPeriod})
+        period->edYear->installEventFilter(this);
     connect(pnlStartPeriod, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
     connect(pnlEndPeriod, SIGNAL(periodChanges(QString,QString)), this, SLOT(changeCriteria()));
     connect(cmbCallReason, SIGNAL(currentIndexChanged(int)), this, SLOT(changeCriteria()));
@@ -185,9 +188,24 @@ void OrderCriteriaPanel::changeCriteria()
         button->setEnabled(false);
 }
 
+QString OrderCriteriaPanel::periodsText() const
+{
+    return pnlStartPeriod->periodText() + QLatin1Char('-') + pnlEndPeriod->periodText();
+}
+
+bool OrderCriteriaPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool year = pnlStartPeriod && (watched == pnlStartPeriod->edYear || watched == pnlEndPeriod->edYear);
+    if (year && static_cast<QLineEdit *>(watched)->text().isEmpty() && PanelPeriodEdit::finishesYear(event)
+        && table->rowCount() > 0 && periodsText() != shownPeriods)
+        changeCriteria();
+    return QSummarityPanel::eventFilter(watched, event);
+}
+
 bool OrderCriteriaPanel::populate(const QString &statement)
 {
     statementRan = false;
+    shownPeriods = periodsText();
     // The rows in view follow their contents once the table is filled; during the fill
     // every layout of the growing table would measure them again.
     delete rowsFitter;

@@ -78,6 +78,9 @@ public slots:
     void startTotal(int level, QMap<QList<QVariant>, QStringList>::iterator position) override;
 
 protected:
+    // A year emptied (no bound) is a criterion changed as well, once the field is left or
+    // confirmed: the period edit reports only a year of digits.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Builds the shared inputs (not yet placed) and connects their change signals to
     // changeCriteria (the house combo's is left to the derived panel).
     void createCriteriaWidgets();
@@ -89,5 +92,10 @@ protected:
     void fillCriteriaLists();
 
 private:
+    // Both periods as one text ("start-end"), to tell whether the rows shown were read for them.
+    QString periodsText() const;
+
     bool statementRan = false;
+    // periodsText() of the rows shown, as the last load read them.
+    QString shownPeriods;
 };

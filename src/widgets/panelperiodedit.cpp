@@ -56,18 +56,20 @@ PanelPeriodEdit::PanelPeriodEdit(QWidget *parent)
 
 bool PanelPeriodEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edYear) {
-        bool finished = false;
-        if (event->type() == QEvent::FocusOut)
-            finished = static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
-        else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            finished = key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
-        if (finished && edYear->hasAcceptableInput() && periodText() != knownPeriod)
-            periodEdited();
-    }
+    if (watched == edYear && finishesYear(event) && edYear->hasAcceptableInput() && periodText() != knownPeriod)
+        periodEdited();
     return QWidget::eventFilter(watched, event);
+}
+
+bool PanelPeriodEdit::finishesYear(const QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        return static_cast<const QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    return false;
 }
 
 QPushButton *PanelPeriodEdit::makeStepButton(const QString &text)

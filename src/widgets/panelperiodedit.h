@@ -22,6 +22,9 @@ public:
     void setMonth(const QString &month);
     // Year followed by the month in two digits ("201305"); "00" for no month.
     QString periodText() const;
+    // Whether the event, delivered to the year field, finishes its editing: Enter, or the
+    // field left (not for a pop-up of its own).
+    static bool finishesYear(const QEvent *event);
 
     QHBoxLayout *mainLayout = nullptr;
     QSelLineEdit *edYear = nullptr;

@@ -5,15 +5,21 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
 const char *const typedProperty = "typedByUser";
 const char *const watchedProperty = "typedWatched";
+const char *const steppingProperty = "typedStepping";
 
 // The mark is set by the user's signals only: a line edit's isModified() alone would also
 // take the program's clear() for an edit.
@@ -33,6 +39,47 @@ void unmarkItself(QWidget *input)
     else if (auto *text = qobject_cast<QTextEdit *>(input))
         text->document()->setModified(false);
 }
+
+// The events by which the user steps a spin box: its arrow and page keys, its wheel, a press
+// on its arrows and the repeat of a held one (its own timer).
+bool stepsSpinBox(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    }
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Timer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A spin box's step reaches no signal of the user's own (its value changes as by the
+// program's setValue): the spin box is known to be stepped from such an event until the
+// events at hand are handled, and a text it shows meanwhile marks it.
+class SpinStepWatch : public QObject
+{
+public:
+    explicit SpinStepWatch(QAbstractSpinBox *spin)
+        : QObject(spin)
+    {
+        spin->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (stepsSpinBox(event) && !watched->property(steppingProperty).toBool()) {
+            watched->setProperty(steppingProperty, true);
+            QTimer::singleShot(0, watched, [watched] { watched->setProperty(steppingProperty, false); });
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -81,8 +128,22 @@ void watch(QWidget *input)
         return;
     }
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(input)) {
-        if (auto *edit = spin->findChild<QLineEdit *>())
+        if (auto *edit = spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
             QObject::connect(edit, &QLineEdit::textEdited, spin, [spin] { mark(spin); });
+            // The spin box shows a step with its own line edit's signals blocked: its own
+            // signal tells it.
+            new SpinStepWatch(spin);
+            const auto stepped = [spin] {
+                if (spin->property(steppingProperty).toBool())
+                    mark(spin);
+            };
+            if (auto *whole = qobject_cast<QSpinBox *>(spin))
+                QObject::connect(whole, &QSpinBox::textChanged, spin, stepped);
+            else if (auto *figure = qobject_cast<QDoubleSpinBox *>(spin))
+                QObject::connect(figure, &QDoubleSpinBox::textChanged, spin, stepped);
+            else if (auto *date = qobject_cast<QDateTimeEdit *>(spin))
+                QObject::connect(date, &QDateTimeEdit::dateTimeChanged, spin, stepped);
+        }
         return;
     }
 }

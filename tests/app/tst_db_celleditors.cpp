@@ -5,7 +5,8 @@
 // cell holds counts as typed input, asked about first, "Нет" keeping it (and "Ok" then
 // stores it as typed, no letter added); Alt+D is the window's deletion; Esc ends the edit,
 // dropping what was typed, and clears nothing else; the same keys reach the window with
-// the focus in a row's drop-down. After Alt+R the current cell stays on its line, also
+// the focus in a row's drop-down. Closing the tab or quitting the program over an open cell
+// asks first, naming the window. After Alt+R the current cell stays on its line, also
 // when another user deleted a line above it; a line deleted meanwhile is said, naming it.
 #include "dialoganswerer.h"
 #include "questionanswer.h"
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -355,6 +357,52 @@ private slots:
         const QString saved = storedText(c.storedSql.arg(c.lineKey));
         const QString typed = QString(c.typed).replace(QLatin1Char(','), QLatin1Char('.'));
         QVERIFY2(saved == c.typed || compareNumbers(saved, QStringLiteral("="), typed), qPrintable(saved));
+    }
+
+    void closingAsksForAnOpenCell_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("quitting");
+        for (int i = 0; i < linesCases().size(); ++i) {
+            const char *name = linesCases().at(i).name;
+            QTest::addRow("%s, the tab's title line ✕", name) << i << false;
+            QTest::addRow("%s, the program quit", name) << i << true;
+        }
+    }
+
+    // A cell's editor open with what the user typed: the work tab closed by its title line's
+    // ✕, or the program quit, asks first naming the window, "Нет" preselected; "Нет" keeps
+    // the tab and what the cell holds, and nothing is stored.
+    void closingAsksForAnOpenCell()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, quitting);
+        const LinesCase &c = linesCases().at(index);
+        LinesWindow w(c);
+        QVERIFY(w.table);
+        const int row = w.row();
+        QVERIFY(row >= 0);
+        const QString stored = storedText(c.storedSql.arg(c.lineKey));
+        QPointer<QWidget> editor = w.typeInCell(c.column, c.typed);
+        QVERIFY(editor);
+        QDockWidget *dock = w.window->dockWidgets.value(w.window->panelCodes.indexOf(c.panelCode));
+        QVERIFY(dock);
+        const QString title = dock->windowTitle();
+        const AskedQuestion asked = answerQuestion(
+            [&] {
+                if (quitting)
+                    QVERIFY(!w.window->close());
+                else
+                    dock->close();
+            },
+            false);
+        QVERIFY2(asked.text.contains(QStringLiteral("«%1»").arg(title)), qPrintable(asked.text));
+        QVERIFY(asked.noPreselected);
+        QVERIFY(w.window->isVisible());
+        QVERIFY(w.window->panelCodes.contains(c.panelCode));
+        auto *line = qobject_cast<QLineEdit *>(editor.data());
+        QCOMPARE(line ? line->text() : cellText(w.table, row, c.column), c.typed);
+        QCOMPARE(storedText(c.storedSql.arg(c.lineKey)), stored);
     }
 
     // The focus in a row's drop-down (its editor open, nothing chosen anew): Alt+R reads the

@@ -4,162 +4,27 @@
 // typed it asks first, "Нет" preselected: "Нет" keeps the input and the record shown, "Да"
 // clears. The head of an order asks for the jobs typed in its "Состав" too, which its clearing
 // takes with it; the lines ask for their own input only.
-#include "dialoganswerer.h"
+#include "demoprogram.h"
 #include "questionanswer.h"
-#include "shelltesting.h"
-#include "usertyping.h"
 
-#include "appglobals.h"
-#include "database.h"
 #include "mainwindowform.h"
 #include "panelorderhead.h"
 #include "panelorderlines.h"
 #include "panelorders.h"
-#include "qabstractbasepanel.h"
 #include "qdoubleedit.h"
-#include "qmodmainwindow.h"
-#include "qpoptableview.h"
-#include "qreferencepanel.h"
 #include "russianwords.h"
-#include "workpanelregistry.h"
 
-#include <QAction>
-#include <QDockWidget>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
-#include <memory>
-
-namespace {
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-// The window's deferred fills done and its events handled.
-bool settled(QWidget *window)
-{
-    const bool done = QTest::qWaitFor([window] { return !window || !initialising(window); }, 5000);
-    QTest::qWait(150);
-    QApplication::processEvents();
-    return done;
-}
-
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
-}
-
-void pressEsc(QWidget *field)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_Escape);
-    QApplication::processEvents();
-}
-
-QString shownText(QWidget *field)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(field))
-        return line->text();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
-        return plain->toPlainText();
-    return QString();
-}
-
-// The input of a book's form the user types into first: its name, else its first line edit
-// that can be typed into and is no part of a drop-down or a list.
-QLineEdit *firstField(QWidget *window)
-{
-    auto *named = window->findChild<QLineEdit *>(QStringLiteral("edName"));
-    if (named && named->isVisible() && named->isEnabled() && !named->isReadOnly())
-        return named;
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && !qobject_cast<QComboBox *>(edit->parentWidget())
-            && !edit->parentWidget()->inherits("PanelPeriodEdit"))
-            return edit;
-    }
-    return nullptr;
-}
-
-// A click on the list's row of the record `key`, as the user clicks it.
-bool clickRow(QReferencePanel *panel, const QString &key)
-{
-    int row = -1;
-    for (int each = 0; each < panel->cmbList->count(); ++each) {
-        if (panel->cmbList->codeAt(each) == key)
-            row = each;
-    }
-    QPopTableView *table = panel->tblReference;
-    if (row < 0 || !table->isVisible())
-        return false;
-    int column = 0;
-    while (column < table->model()->columnCount() && table->isColumnHidden(column))
-        ++column;
-    const QModelIndex index = table->model()->index(row, column);
-    table->scrollTo(index);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
-    QApplication::processEvents();
-    return true;
-}
-
-const QString notSaved = QStringLiteral("не сохранен");
-
-} // namespace
+using namespace FormDriving;
 
 class TestEscClearing : public QObject
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    QAction *action(const QString &name) const
-    {
-        for (QAction *each : window->ui->actions()) {
-            if (each->objectName() == name)
-                return each;
-        }
-        return nullptr;
-    }
-
-    // The window an action opened (a book's window, or the panel of a work tab).
-    QWidget *open(const QString &actionName)
-    {
-        QAction *entry = action(actionName);
-        if (!entry || !entry->isEnabled())
-            return nullptr;
-        const QWidgetList before = QApplication::topLevelWidgets();
-        const QString code = panelCodeOfAction(actionName);
-        DialogAnswerer told;  // what a window tells as it opens (the address register missing)
-        entry->trigger();
-        QWidget *opened = nullptr;
-        if (!code.isEmpty()) {
-            const int index = window->panelCodes.indexOf(code);
-            opened = index < 0 ? nullptr : window->dockWidgets.at(index)->widget();
-        } else {
-            (void)QTest::qWaitFor([&] {
-                for (QWidget *each : QApplication::topLevelWidgets()) {
-                    if (!before.contains(each) && each->isVisible() && qobject_cast<QModMainWindow *>(each))
-                        opened = each;
-                }
-                return opened != nullptr;
-            });
-        }
-        return opened && settled(opened) ? opened : nullptr;
-    }
+    DemoProgram program;
 
     // Esc over `field` as it stands, answered "Нет" and then "Да": asked each time, "Нет"
     // preselected; "Нет" keeps `typed` in the field.
@@ -174,33 +39,18 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(program.dir.isValid());
         initMonthNames();
         registerBuiltInWindows();
     }
 
     void init()
     {
-        OPEN_DEMO_FOR_PROGRAM(dir.path());
-        userOkCode.clear();
-        window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
-                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
-        QVERIFY(window);
+        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
+        QVERIFY(program.start());
     }
 
-    void cleanup()
-    {
-        {
-            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
-            QApplication::closeAllWindows();
-        }
-        window.reset();
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestDb::closeFias();
-        TestDb::closeMain();
-    }
+    void cleanup() { program.stop(); }
 
     // Each book's window of the menus: Esc with nothing typed clears without a question; a
     // new record typed asks, "Нет" keeps it, "Да" clears it.
@@ -220,7 +70,7 @@ private slots:
     void booksAskOnlyForInput()
     {
         QFETCH(QString, entry);
-        QPointer<QWidget> book = open(entry);
+        QPointer<QWidget> book = program.open(entry);
         QVERIFY(book);
         QLineEdit *field = firstField(book);
         if (!field)
@@ -249,7 +99,7 @@ private slots:
     // and the defect shown, so that Ok saves that defect, with the name typed, and nothing else.
     void bookRecordKeptOnNo()
     {
-        QPointer<QWidget> book = open(QStringLiteral("actDefects"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actDefects"));
         QVERIFY(book);
         auto *panel = book->findChild<QReferencePanel *>();
         QVERIFY(panel);
@@ -290,7 +140,7 @@ private slots:
     // (whose clearing takes the jobs with it) and by Esc in the lines.
     void orderHeadAndLines()
     {
-        auto *orders = qobject_cast<PanelOrders *>(open(QStringLiteral("actOrders")));
+        auto *orders = qobject_cast<PanelOrders *>(program.open(QStringLiteral("actOrders")));
         QVERIFY(orders);
         PanelOrderHead *head = orders->head;
         {

@@ -11,6 +11,7 @@
 // nothing. In every kind of window: the reference books, the heads of orders, estimates,
 // plans and inspection sheets, organisations and persons, brigades and jobs.
 #include "dialoganswerer.h"
+#include "formdriving.h"
 #include "questionanswer.h"
 #include "russianlocale.h"
 #include "testdb.h"
@@ -57,6 +58,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+using namespace FormDriving;
 
 namespace {
 
@@ -156,43 +159,6 @@ const WindowCase &orderHeadCase()
     return windowCases().first();
 }
 
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-QString shownText(QWidget *field)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
-        return edit->text();
-    if (auto *text = qobject_cast<QPlainTextEdit *>(field))
-        return text->toPlainText();
-    return QStringLiteral("<no field>");
-}
-
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
-}
-
-// The row of the list that holds the record `key`; -1 when it holds none.
-int listRow(QReferencePanel *panel, const QString &key)
-{
-    for (int row = 0; row < panel->cmbList->count(); ++row) {
-        if (panel->cmbList->codeAt(row) == key)
-            return row;
-    }
-    return -1;
-}
-
 // The shortest beginning of the name of the record `key` that the list's combo completes to
 // that name (the first name that begins so is its); empty when there is none.
 QString completingBeginning(QReferencePanel *panel, const QString &key)
@@ -208,26 +174,6 @@ QString completingBeginning(QReferencePanel *panel, const QString &key)
             break;
     }
     return QString();
-}
-
-// A click on the list's row of the record `key`, as the user clicks it.
-bool clickRow(QReferencePanel *panel, const QString &key)
-{
-    const int row = listRow(panel, key);
-    QPopTableView *table = panel->tblReference;
-    if (row < 0 || !table->isVisible())
-        return false;
-    int column = 0;
-    while (column < table->model()->columnCount() && table->isColumnHidden(column))
-        ++column;
-    const QModelIndex index = table->model()->index(row, column);
-    table->scrollTo(index);
-    const QRect cell = table->visualRect(index);
-    if (cell.isEmpty())
-        return false;
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QApplication::processEvents();
-    return true;
 }
 
 QString stored(const WindowCase &c, const QString &key)

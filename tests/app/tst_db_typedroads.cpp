@@ -7,13 +7,9 @@
 // materials calculator asks before a typed price goes; a date refused in a tab not shown brings
 // its tab back, so that no key lands in a window the user does not see. The program's own
 // fills are no input, the user's key clicks are.
-#include "dialoganswerer.h"
+#include "demoprogram.h"
 #include "questionanswer.h"
-#include "shelltesting.h"
-#include "usertyping.h"
 
-#include "appglobals.h"
-#include "database.h"
 #include "dlgjobmaterials.h"
 #include "mainwindowform.h"
 #include "panelkoeff.h"
@@ -27,7 +23,6 @@
 #include "panelzvdefects.h"
 #include "panelhierarchy.h"
 #include "panelzvjobs.h"
-#include "qabstractbasepanel.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
@@ -36,45 +31,13 @@
 #include "qsellineedit.h"
 #include "qsumtablewidget.h"
 #include "russianwords.h"
-#include "workpanelregistry.h"
 
-#include <QAction>
-#include <QDockWidget>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSqlQuery>
-#include <QTabBar>
-#include <QTemporaryDir>
 
-#include <memory>
+using namespace FormDriving;
 
 namespace {
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-bool settled(QWidget *window)
-{
-    const bool done = QTest::qWaitFor([window] { return !window || !initialising(window); }, 5000);
-    QTest::qWait(150);
-    QApplication::processEvents();
-    return done;
-}
-
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
-}
 
 template <class Panel> Panel *panelIn(QWidget *window)
 {
@@ -83,8 +46,8 @@ template <class Panel> Panel *panelIn(QWidget *window)
     return window ? window->findChild<Panel *>() : nullptr;
 }
 
-// The row of the book's list whose column `column` shows `text`, clicked.
-bool clickRow(QReferencePanel *panel, const QString &text, int column = 0)
+// The row of the book's list whose column `column` shows `text`, chosen.
+bool chooseRowShowing(QReferencePanel *panel, const QString &text, int column = 0)
 {
     QAbstractItemModel *model = panel->tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
@@ -103,8 +66,6 @@ int countOf(const QString &statement)
     return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
 }
 
-const QString notSaved = QStringLiteral("не сохранен");
-
 } // namespace
 
 class TestTypedRoads : public QObject
@@ -112,136 +73,71 @@ class TestTypedRoads : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
-
-    QAction *action(const QString &name) const
-    {
-        for (QAction *each : window->ui->actions()) {
-            if (each->objectName() == name)
-                return each;
-        }
-        return nullptr;
-    }
-
-    QWidget *open(const QString &actionName)
-    {
-        QAction *entry = action(actionName);
-        if (!entry || !entry->isEnabled())
-            return nullptr;
-        const QWidgetList before = QApplication::topLevelWidgets();
-        const QString code = panelCodeOfAction(actionName);
-        entry->trigger();
-        QWidget *opened = nullptr;
-        if (!code.isEmpty()) {
-            const int index = window->panelCodes.indexOf(code);
-            opened = index < 0 ? nullptr : window->dockWidgets.at(index)->widget();
-        } else {
-            (void)QTest::qWaitFor([&] {
-                for (QWidget *each : QApplication::topLevelWidgets()) {
-                    if (!before.contains(each) && each->isVisible() && qobject_cast<QModMainWindow *>(each))
-                        opened = each;
-                }
-                return opened != nullptr;
-            });
-        }
-        return opened && settled(opened) ? opened : nullptr;
-    }
-
-    QDockWidget *dockOf(const QString &code) const
-    {
-        const int index = window->panelCodes.indexOf(code);
-        return index < 0 ? nullptr : window->dockWidgets.at(index);
-    }
-
-    // The tab of the dock group that shows `dock`, and its bar.
-    QTabBar *tabOf(QDockWidget *dock, int *tab) const
-    {
-        window->connectTabBar();
-        for (QTabBar *bar : window->findChildren<QTabBar *>()) {
-            for (int each = 0; each < bar->count(); ++each) {
-                if (window->dockOfTab(bar, each) == dock) {
-                    *tab = each;
-                    return bar;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    void nothingAsked(const char *step)
-    {
-        DialogAnswerer answerer({QMessageBox::No, QMessageBox::No});
-        const bool may = window->inputMayGo();
-        QVERIFY2(may && answerer.texts.isEmpty(), qPrintable(QString::fromLatin1(step) + QLatin1Char(' ')
-                                                             + answerer.texts.join(QLatin1Char('|'))));
-    }
+    DemoProgram program;
+    std::unique_ptr<MainWindow> &window = program.window;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(program.dir.isValid());
         initMonthNames();
         registerBuiltInWindows();
     }
 
     void init()
     {
-        OPEN_DEMO_FOR_PROGRAM(dir.path());
-        userOkCode.clear();
-        window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
-                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
-        QVERIFY(window);
+        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
+        QVERIFY(program.start());
     }
 
-    void cleanup()
+    void cleanup() { program.stop(); }
+
+    void titleCloseRemovesTheTab_data()
     {
-        {
-            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
-            QApplication::closeAllWindows();
-        }
-        window.reset();
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestDb::closeFias();
-        TestDb::closeMain();
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("beside another tab") << true;
+        QTest::newRow("the only tab") << false;
     }
 
-    // A work tab beside another, figures typed, closed by its title line's ✕: one question,
-    // "Нет" keeps it; "Да" and it is gone, its panel deleted; quitting asks nothing more, and
-    // opened again from the menu it shows nothing of what was typed.
+    // A work tab, alone or beside another, figures typed, closed by its title line's ✕: one
+    // question, "Нет" keeps it; "Да" and it is gone, its panel deleted; quitting asks nothing
+    // more, nor does another tab opened after it, and opened again from the menu it shows
+    // nothing of what was typed.
     void titleCloseRemovesTheTab()
     {
-        QVERIFY(open(QStringLiteral("actSmeta")));
-        QPointer<QWidget> dock = open(QStringLiteral("actRegularWork"));
+        QFETCH(bool, beside);
+        if (beside)
+            QVERIFY(program.open(QStringLiteral("actSmeta")));
+        QPointer<QWidget> dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
         auto *works = panelIn<PanelRegularWork>(dock);
         QVERIFY(works);
         typeOver(works->edVolume, QStringLiteral("5"));
-        const AskedQuestion kept = answerQuestion([&] { dockOf(QStringLiteral("6"))->close(); }, false);
+        const AskedQuestion kept = answerQuestion([&] { program.dockOf(QStringLiteral("6"))->close(); }, false);
         QVERIFY2(kept.text.contains(notSaved), qPrintable(kept.text));
         QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
-        const AskedQuestion gone = answerQuestion([&] { dockOf(QStringLiteral("6"))->close(); }, true);
+        const AskedQuestion gone = answerQuestion([&] { program.dockOf(QStringLiteral("6"))->close(); }, true);
         QVERIFY2(gone.text.contains(notSaved), qPrintable(gone.text));
         QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
         QTRY_VERIFY(!dock);
-        nothingAsked("after the tab closed by its title line");
-        QWidget *again = open(QStringLiteral("actRegularWork"));
+        VERIFY_NOTHING_ASKED(program, "after the tab closed by its title line");
+        QVERIFY(program.open(QStringLiteral("actInspection")));
+        VERIFY_NOTHING_ASKED(program, "another tab opened after it");
+        QWidget *again = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(again);
         QCOMPARE(panelIn<PanelRegularWork>(again)->edVolume->text(), QString());
-        nothingAsked("opened again");
+        VERIFY_NOTHING_ASKED(program, "opened again");
     }
 
     // «Дефекты»: a name typed over the record shown and a text typed into the list's combo,
     // Esc: one question; "Да" clears the form and nothing asks any more.
     void defectsEscAsksOnce()
     {
-        QPointer<QWidget> book = open(QStringLiteral("actDefects"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actDefects"));
         QVERIFY(book);
         auto *defects = panelIn<PanelZvDefects>(book);
         QVERIFY(defects);
-        QVERIFY(clickRow(defects, QStringLiteral("Засор")));
+        QVERIFY(chooseRowShowing(defects, QStringLiteral("Засор")));
         QVERIFY(!defects->edDefectName->text().isEmpty());
         defects->edDefectName->setFocus();
         QTest::keyClick(defects->edDefectName, Qt::Key_End);
@@ -262,11 +158,11 @@ private slots:
     // nothing.
     void memberDeletionLeavesNothingUnsaved()
     {
-        QPointer<QWidget> book = open(QStringLiteral("actBrigades"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actBrigades"));
         QVERIFY(book);
         auto *brigades = panelIn<PanelZvBrigades>(book);
         QVERIFY(brigades);
-        QVERIFY(clickRow(brigades, QStringLiteral("Кровельная")));
+        QVERIFY(chooseRowShowing(brigades, QStringLiteral("Кровельная")));
         auto *members = brigades->brigadeLines;
         QTRY_VERIFY(members->tblReference->model() && members->tblReference->model()->rowCount() == 2);
         members->operateSelection(members->tblReference->model()->index(0, 0));
@@ -289,7 +185,7 @@ private slots:
     // shown with what was typed; "Да" shows the job chosen.
     void jobChosenByNameAsks()
     {
-        QPointer<QWidget> book = open(QStringLiteral("actJobs"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actJobs"));
         QVERIFY(book);
         auto *jobs = panelIn<PanelZvJobs>(book);
         QVERIFY(jobs);
@@ -328,7 +224,7 @@ private slots:
         QVERIFY2(yes.text.contains(notSaved), qPrintable(yes.text));
         QTRY_COMPARE(jobs->cmbList->currentCode(), QStringLiteral("8"));
         QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Разборка покрытий кровель из листовой стали"));
-        nothingAsked("after the job chosen");
+        VERIFY_NOTHING_ASKED(program, "after the job chosen");
     }
 
     // «Цены материалов» and «Остатки материалов»: a figure typed over a record, "Поиск" by a
@@ -347,7 +243,7 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(QString, table);
-        QPointer<QWidget> book = open(entry);
+        QPointer<QWidget> book = program.open(entry);
         QVERIFY(book);
         auto *dated = panelIn<PanelMaterialDated>(book);
         QVERIFY(dated);
@@ -408,7 +304,7 @@ private slots:
             QCOMPARE(answerer.texts.size(), 1);
         }
         QCOMPARE(dated->edValue->text(), QString());
-        nothingAsked("after the search");
+        VERIFY_NOTHING_ASKED(program, "after the search");
     }
 
     // «Коэффициенты»: «Накладные расходы» shown, 0,95 typed, another name picked in
@@ -417,11 +313,11 @@ private slots:
     // record left.
     void coefficientNameAsks()
     {
-        QPointer<QWidget> book = open(QStringLiteral("actKoeff"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actKoeff"));
         QVERIFY(book);
         auto *koeff = panelIn<PanelKoeff>(book);
         QVERIFY(koeff);
-        QVERIFY(clickRow(koeff, QStringLiteral("Накладные расходы"), 2));
+        QVERIFY(chooseRowShowing(koeff, QStringLiteral("Накладные расходы"), 2));
         const QString code = koeff->cmbList->currentCode();
         QCOMPARE(koeff->edShortName->text(), QStringLiteral("НР"));
         typeOver(koeff->edValue, QStringLiteral("0,95"));
@@ -468,7 +364,7 @@ private slots:
     // stored.
     void duplicatePersonKeepsTheBook()
     {
-        QPointer<QWidget> book = open(QStringLiteral("actPersons"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actPersons"));
         QVERIFY(book);
         auto *persons = panelIn<PanelPersons>(book);
         QVERIFY(persons);
@@ -546,8 +442,8 @@ private slots:
     // holding the keyboard; no key lands in a window not shown.
     void refusedDateKeepsItsTabShown()
     {
-        QVERIFY(open(QStringLiteral("actOrders")));
-        QWidget *estimates = open(QStringLiteral("actSmeta"));
+        QVERIFY(program.open(QStringLiteral("actOrders")));
+        QWidget *estimates = program.open(QStringLiteral("actSmeta"));
         QVERIFY(estimates);
         auto *head = panelIn<PanelSmetaHead>(estimates);
         QVERIFY(head);
@@ -555,7 +451,7 @@ private slots:
         QTRY_VERIFY(date->isVisible());
         typeOver(date, QStringLiteral("31.02.2026"));
         int tab = -1;
-        QTabBar *bar = tabOf(dockOf(QStringLiteral("3")), &tab);
+        QTabBar *bar = program.tabOf(program.dockOf(QStringLiteral("3")), &tab);
         QVERIFY(bar);
         {
             DialogAnswerer answerer;

@@ -8,6 +8,7 @@
 // plan clean; a work tab closed; the main window closed with input in a tab or in a window
 // of its own (a status window).
 #include "dialoganswerer.h"
+#include "formdriving.h"
 #include "questionanswer.h"
 #include "russianlocale.h"
 #include "testdb.h"
@@ -52,24 +53,9 @@
 
 #include <memory>
 
+using namespace FormDriving;
+
 namespace {
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-bool settled(QWidget *window)
-{
-    const bool done = QTest::qWaitFor([window] { return !initialising(window); }, 5000);
-    QTest::qWait(150);
-    QApplication::processEvents();
-    return done;
-}
 
 template <class Panel> Panel *openDock(std::unique_ptr<QWidget> &holder)
 {
@@ -83,36 +69,6 @@ template <class Panel> Panel *openDock(std::unique_ptr<QWidget> &holder)
     return settled(holder.get()) ? panel : nullptr;
 }
 
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
-}
-
-// A click on the list's row of the record `key`, as the user clicks it.
-bool clickRow(QReferencePanel *panel, const QString &key)
-{
-    int row = -1;
-    for (int each = 0; each < panel->cmbList->count(); ++each) {
-        if (panel->cmbList->codeAt(each) == key)
-            row = each;
-    }
-    QPopTableView *table = panel->tblReference;
-    if (row < 0 || !table->isVisible())
-        return false;
-    int column = 0;
-    while (column < table->model()->columnCount() && table->isColumnHidden(column))
-        ++column;
-    const QModelIndex index = table->model()->index(row, column);
-    table->scrollTo(index);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
-    QApplication::processEvents();
-    return true;
-}
-
 // Asks `act` a question answered "Нет": what it says, and that "Нет" was preselected.
 void expectNo(const std::function<void()> &act, const QString &said)
 {
@@ -120,8 +76,6 @@ void expectNo(const std::function<void()> &act, const QString &said)
     QVERIFY2(asked.text.contains(said), qPrintable(asked.text));
     QVERIFY(asked.noPreselected);
 }
-
-const QString notSaved = QStringLiteral("не сохранен");
 
 } // namespace
 

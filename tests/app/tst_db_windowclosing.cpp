@@ -1,216 +1,211 @@
 // Every road by which a window or the program closes, with and without typed input: the
-// program started on the demo with every menu entry opened ends without a question; each
+// program started on the demo with every menu entry opened (twice, closed by either ✕ of its
+// tab, opened again, its periods moved) ends without a question, and with input in two
+// windows asks about each, naming it; each
 // window of the menus closes without one when nothing was typed, and asks ("Нет"
 // preselected and keeping the input) when something was; the regular works ask for their
 // figures; the inspection sheets ask nothing for the date and number they propose, also
 // after another month or Alt+R, and ask for a comment typed.
-#include "dialoganswerer.h"
+#include "demoprogram.h"
 #include "questionanswer.h"
-#include "shelltesting.h"
-#include "usertyping.h"
 
-#include "appglobals.h"
-#include "database.h"
-#include "russianwords.h"
-#include "qpopnamelistcombobox.h"
-#include "keyfilter.h"
 #include "mainwindowform.h"
+#include "panelorderhead.h"
+#include "panelorders.h"
 #include "panelperiodedit.h"
 #include "panelregularwork.h"
 #include "panelzvinspectionsheets.h"
-#include "qabstractbasepanel.h"
 #include "qdoubleedit.h"
-#include "qmodmainwindow.h"
-#include "workpanelregistry.h"
+#include "qpopnamelistcombobox.h"
+#include "qsellineedit.h"
+#include "russianwords.h"
 
-#include <QAction>
-#include <QDockWidget>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QAbstractButton>
 #include <QPointer>
-#include <QTabBar>
-#include <QTemporaryDir>
 
-#include <memory>
-
-namespace {
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-// The window's deferred fills done and its events handled.
-bool settled(QWidget *window)
-{
-    const bool done = QTest::qWaitFor([window] { return !window || !initialising(window); }, 5000);
-    QTest::qWait(150);
-    QApplication::processEvents();
-    return done;
-}
-
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
-}
-
-const QString notSaved = QStringLiteral("не сохранен");
-
-// The input of a book's form the user types into first: its name, else its first line edit
-// that can be typed into and is no part of a drop-down or a list.
-QLineEdit *firstField(QWidget *window)
-{
-    auto *named = window->findChild<QLineEdit *>(QStringLiteral("edName"));
-    if (named && named->isVisible() && named->isEnabled() && !named->isReadOnly())
-        return named;
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && !qobject_cast<QComboBox *>(edit->parentWidget())
-            && !edit->parentWidget()->inherits("PanelPeriodEdit"))
-            return edit;
-    }
-    return nullptr;
-}
-
-} // namespace
+using namespace FormDriving;
 
 class TestWindowClosing : public QObject
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
+    DemoProgram program;
+    std::unique_ptr<MainWindow> &window = program.window;
 
-    bool startProgram()
+    // Every enabled entry of the menus triggered, each window settled; what a window tells as
+    // it opens (the address register missing) is no question.
+    void walkTheMenus()
     {
-        window = startShownProgram(writeAutoLoginSettings(dir.path(), mainDatabase.databaseName(),
-                                                          fiasDatabase.databaseName(), QStringLiteral("AutoUnload=0\n")));
-        return window != nullptr;
-    }
-
-    QAction *action(const QString &name) const
-    {
-        for (QAction *each : window->ui->actions()) {
-            if (each->objectName() == name)
-                return each;
+        for (QAction *entry : window->ui->actions()) {
+            if (!entry->isEnabled() || !entry->isVisible())
+                continue;
+            DialogAnswerer told;
+            entry->trigger();
+            QApplication::processEvents();
+            QVERIFY2(QTest::qWaitFor([] {
+                         for (QWidget *top : QApplication::topLevelWidgets()) {
+                             if (top->isVisible() && initialising(top))
+                                 return false;
+                         }
+                         return true;
+                     }, 5000),
+                     qPrintable(entry->objectName()));
+            QTest::qWait(100);
+            for (const QString &text : told.texts)
+                QVERIFY2(!text.contains(notSaved), qPrintable(entry->objectName() + QStringLiteral(": ") + text));
         }
-        return nullptr;
     }
 
-    // The window an action opened (a book's window, or the panel of a work tab).
-    QWidget *open(const QString &actionName)
+    // The ✕ button on the tab of the work tab `code` clicked; false where it has no tab.
+    bool clickTabClose(const QString &code)
     {
-        QAction *entry = action(actionName);
-        if (!entry || !entry->isEnabled())
-            return nullptr;
-        const QWidgetList before = QApplication::topLevelWidgets();
-        const QString code = panelCodeOfAction(actionName);
-        entry->trigger();
-        QWidget *opened = nullptr;
-        if (!code.isEmpty()) {
-            const int index = window->panelCodes.indexOf(code);
-            opened = index < 0 ? nullptr : window->dockWidgets.at(index)->widget();
-        } else {
-            (void)QTest::qWaitFor([&] {
-                for (QWidget *each : QApplication::topLevelWidgets()) {
-                    if (!before.contains(each) && each->isVisible() && qobject_cast<QModMainWindow *>(each))
-                        opened = each;
-                }
-                return opened != nullptr;
-            });
-        }
-        return opened && settled(opened) ? opened : nullptr;
+        int tab = -1;
+        QTabBar *bar = program.tabOf(program.dockOf(code), &tab);
+        QWidget *button = bar ? bar->tabButton(tab, QTabBar::RightSide) : nullptr;
+        if (!button || !button->isVisible())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return true;
     }
 
-    QDockWidget *dockOf(const QString &code) const
+    // The ✕ of the work tab's title line clicked (the dock raised first); false where the dock
+    // shows no such button and is closed as its title line's ✕ closes it.
+    bool clickTitleClose(const QString &code)
     {
-        const int index = window->panelCodes.indexOf(code);
-        return index < 0 ? nullptr : window->dockWidgets.at(index);
-    }
-
-    // The ✕ of a work tab.
-    void closeTab(const QString &code)
-    {
-        window->connectTabBar();
-        QDockWidget *dock = dockOf(code);
-        for (QTabBar *bar : window->findChildren<QTabBar *>()) {
-            for (int tab = 0; tab < bar->count(); ++tab) {
-                if (window->dockOfTab(bar, tab) == dock) {
-                    emit bar->tabCloseRequested(tab);
-                    QApplication::processEvents();
-                    return;
-                }
-            }
-        }
-        // A dock alone in its area has no tab: its own close.
-        if (dock)
+        QDockWidget *dock = program.dockOf(code);
+        if (!dock)
+            return false;
+        dock->raise();
+        QApplication::processEvents();
+        auto *button = dock->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+        const bool shown = button && button->isVisible();
+        if (shown)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
             dock->close();
         QApplication::processEvents();
+        return shown;
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(program.dir.isValid());
         initMonthNames();
         registerBuiltInWindows();
     }
 
     void init()
     {
-        OPEN_DEMO_FOR_PROGRAM(dir.path());
-        userOkCode.clear();
-        QVERIFY(startProgram());
+        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
+        QVERIFY(program.start());
     }
 
-    void cleanup()
-    {
-        {
-            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
-            QApplication::closeAllWindows();
-        }
-        window.reset();
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            widget->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TestDb::closeFias();
-        TestDb::closeMain();
-    }
+    void cleanup() { program.stop(); }
 
-    // Every entry of the menus opened, one after another, nothing typed: closing the main
+    // Every entry of the menus opened twice, one after another, nothing typed; the work tabs
+    // closed, every other one by its tab's ✕ and the rest by their title line's ✕, the books
+    // and other windows by their own; every entry opened again and every period of the work
+    // tabs and reports moved a month forward and back: no road asks, and closing the main
     // window ends the program without a question.
     void menuWalkEndsWithoutQuestion()
     {
-        QStringList opened;
-        for (QAction *entry : window->ui->actions()) {
-            if (!entry->isEnabled() || !entry->isVisible() || entry == window->ui->actHelp)
-                continue;
-            // What a window tells as it opens (the address register missing) is no question.
-            DialogAnswerer told;
-            entry->trigger();
-            QApplication::processEvents();
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->isVisible())
-                    QVERIFY(settled(top));
+        walkTheMenus();
+        walkTheMenus();
+        QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
+        QVERIFY(window->panelCodes.contains(QStringLiteral("1")));
+        {
+            DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No});
+            const QStringList codes = window->panelCodes;
+            int byTab = 0;
+            int byTitle = 0;
+            for (int each = 0; each < codes.size(); ++each) {
+                if (each % 2 == 0 && clickTabClose(codes.at(each)))
+                    ++byTab;
+                else if (clickTitleClose(codes.at(each)))
+                    ++byTitle;
+                QVERIFY2(!window->panelCodes.contains(codes.at(each)), qPrintable(codes.at(each)));
             }
-            opened << entry->objectName();
+            QVERIFY(byTab >= 2);
+            QVERIFY(byTitle >= 2);
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top != window.get() && top->isVisible() && top->isWindow())
+                    QVERIFY2(top->close(), qPrintable(top->windowTitle()));
+            }
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts, QStringList());
         }
-        QVERIFY(opened.contains(QStringLiteral("actRegularWork")));
-        QVERIFY(opened.contains(QStringLiteral("actInspection")));
-        QVERIFY(opened.contains(QStringLiteral("actPersons")));
+        walkTheMenus();
+        QCOMPARE(window->panelCodes.size(), window->dockWidgets.size());
+        int moved = 0;
+        for (QDockWidget *dock : window->dockWidgets) {
+            for (PanelPeriodEdit *period : dock->findChildren<PanelPeriodEdit *>()) {
+                if (!period->isVisible() || !period->pbNext->isEnabled())
+                    continue;
+                const QString shown = period->periodText();
+                DialogAnswerer answerer({QMessageBox::No});
+                QTest::mouseClick(period->pbNext, Qt::LeftButton);
+                QVERIFY(settled(dock));
+                QVERIFY2(period->periodText() != shown, qPrintable(dock->windowTitle()));
+                QTest::mouseClick(period->pbPrev, Qt::LeftButton);
+                QVERIFY(settled(dock));
+                QCOMPARE(period->periodText(), shown);
+                QVERIFY2(answerer.texts.isEmpty(), qPrintable(dock->windowTitle() + QLatin1Char(' ') + answerer.texts.join('|')));
+                ++moved;
+            }
+        }
+        QVERIFY(moved >= 5);
         DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No});
         const bool closed = window->close();
         QCOMPARE(answerer.texts, QStringList());
         QVERIFY(closed);
         QVERIFY(!window->isVisible());
+    }
+
+    // Input typed in two windows, a work tab and a book: quitting asks about each, naming it,
+    // "Нет" preselected; "Нет" to either keeps the program and both inputs. The book closed
+    // giving its input up: quitting asks for the tab alone.
+    void quittingAsksForEachWindow()
+    {
+        auto *orders = qobject_cast<PanelOrders *>(program.open(QStringLiteral("actOrders")));
+        QVERIFY(orders);
+        QPlainTextEdit *note = orders->head->edComment;
+        const QString ordersTitle = program.dockOf(QStringLiteral("3"))->windowTitle();
+        typeOver(note, QStringLiteral("Срочно"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actDefects"));
+        QVERIFY(book);
+        QLineEdit *name = firstField(book);
+        QVERIFY(name);
+        typeOver(name, QStringLiteral("Протечка"));
+
+        const AskedQuestion kept = answerQuestion([&] { QVERIFY(!window->close()); }, false);
+        QVERIFY(kept.noPreselected);
+        QVERIFY2(kept.text.contains(ordersTitle), qPrintable(kept.text));
+        QVERIFY(window->isVisible() && book && book->isVisible());
+        QCOMPARE(note->toPlainText(), QStringLiteral("Срочно"));
+        QCOMPARE(name->text(), QStringLiteral("Протечка"));
+
+        // "Да" for the tab, "Нет" for the book: both asked, each named; the program stays.
+        const QString bookTitle = book->windowTitle();
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+            QVERIFY(!window->close());
+            QCOMPARE(answerer.texts.size(), 2);
+            QVERIFY2(answerer.texts.at(0).contains(ordersTitle), qPrintable(answerer.texts.at(0)));
+            QVERIFY2(answerer.texts.at(1).contains(bookTitle), qPrintable(answerer.texts.at(1)));
+        }
+        QVERIFY(book && book->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Протечка"));
+
+        // The book closed giving its input up never asks again: quitting asks for the tab.
+        answerQuestion([&] { book->close(); }, true);
+        QTRY_VERIFY(!book || !book->isVisible());
+        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+        QVERIFY(window->close());
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.at(0).contains(ordersTitle), qPrintable(answerer.texts.at(0)));
     }
 
     // Each window of the menus: opened and closed with nothing typed, no question; a text
@@ -237,10 +232,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, fieldName);
         QPointer<QWidget> book;
-        {
-            DialogAnswerer told;
-            book = open(entry);
-        }
+        book = program.open(entry);
         QVERIFY(book);
         {
             DialogAnswerer answerer({QMessageBox::No});
@@ -250,10 +242,7 @@ private slots:
         }
         QTRY_VERIFY(!book || !book->isVisible());
 
-        {
-            DialogAnswerer told;
-            book = open(entry);
-        }
+        book = program.open(entry);
         QVERIFY(book);
         QWidget *field = fieldName.isEmpty() ? firstField(book) : book->findChild<QWidget *>(fieldName);
         if (!field)
@@ -291,7 +280,7 @@ private slots:
     void periodChoiceIsNoInput()
     {
         QFETCH(QString, entry);
-        QWidget *dock = open(entry);
+        QWidget *dock = program.open(entry);
         QVERIFY(dock);
         auto *period = dock->findChild<PanelPeriodEdit *>();
         QVERIFY(period);
@@ -305,11 +294,59 @@ private slots:
         QCOMPARE(answerer.texts, QStringList());
     }
 
+    void closingATabNamesIt_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::addColumn<bool>("floating");
+        QTest::newRow("its tab's ✕, another tab shown") << true << false;
+        QTest::newRow("its title line's ✕") << false << false;
+        QTest::newRow("its title line's ✕, floating") << false << true;
+    }
+
+    // A work tab with figures typed, behind another tab or floating: its tab's ✕ (the tab not
+    // shown) or its title line's ✕ asks naming it, "Нет" preselected, and "Нет" keeps it and its
+    // figures; "Да" closes it alone.
+    void closingATabNamesIt()
+    {
+        QFETCH(bool, byTab);
+        QFETCH(bool, floating);
+        QWidget *dock = program.open(QStringLiteral("actRegularWork"));
+        QVERIFY(dock);
+        auto *works = qobject_cast<PanelRegularWork *>(dock);
+        if (!works)
+            works = dock->findChild<PanelRegularWork *>();
+        QVERIFY(works);
+        typeOver(works->edVolume, QStringLiteral("5"));
+        QVERIFY(program.open(QStringLiteral("actOrders")));
+        if (floating) {
+            program.dockOf(QStringLiteral("6"))->setFloating(true);
+            QApplication::processEvents();
+        }
+        const QString title = program.dockOf(QStringLiteral("6"))->windowTitle();
+        const auto close = [&] {
+            // A floating dock's title line may be the window system's: its ✕ closes the dock.
+            if (byTab)
+                QVERIFY(clickTabClose(QStringLiteral("6")));
+            else
+                QVERIFY(clickTitleClose(QStringLiteral("6")) || floating);
+        };
+        const AskedQuestion kept = answerQuestion(close, false);
+        QVERIFY2(kept.text.contains(notSaved) && kept.text.contains(QStringLiteral("«%1»").arg(title)),
+                 qPrintable(kept.text));
+        QVERIFY(kept.noPreselected);
+        QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
+        QCOMPARE(works->edVolume->dbText().toDouble(), 5.0);
+        answerQuestion(close, true);
+        QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
+        QVERIFY(window->panelCodes.contains(QStringLiteral("3")));
+        VERIFY_NOTHING_ASKED(program, "the tab closed");
+    }
+
     // The regular works: a volume and a sum typed, then the tab's ✕, Esc-free quitting of the
     // program: each asks, "Нет" keeps the figures. Nothing typed: neither asks.
     void regularWorksAskForTheirFigures()
     {
-        QWidget *dock = open(QStringLiteral("actRegularWork"));
+        QWidget *dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
         auto *works = qobject_cast<PanelRegularWork *>(dock);
         if (!works)
@@ -322,8 +359,9 @@ private slots:
         }
         typeOver(works->edVolume, QStringLiteral("5"));
         typeOver(works->edSumPlan, QStringLiteral("12000"));
-        const AskedQuestion tab = answerQuestion([&] { closeTab(QStringLiteral("6")); }, false);
-        QVERIFY2(tab.text.contains(notSaved), qPrintable(tab.text));
+        const AskedQuestion tab = answerQuestion([&] { program.closeTab(QStringLiteral("6")); }, false);
+        QVERIFY2(tab.text.contains(notSaved) && tab.text.contains(QStringLiteral("«Наряды для регулярных работ»")),
+                 qPrintable(tab.text));
         QVERIFY(tab.noPreselected);
         QVERIFY(window->panelCodes.contains(QStringLiteral("6")));
         const AskedQuestion quit = answerQuestion([&] { window->close(); }, false);
@@ -341,7 +379,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(works->edVolume->text(), QString());
         DialogAnswerer answerer({QMessageBox::No});
-        closeTab(QStringLiteral("6"));
+        program.closeTab(QStringLiteral("6"));
         QCOMPARE(answerer.texts, QStringList());
         QVERIFY(!window->panelCodes.contains(QStringLiteral("6")));
     }
@@ -351,7 +389,7 @@ private slots:
     // into the new sheet asks.
     void sheetProposalsAreNoInput()
     {
-        QWidget *dock = open(QStringLiteral("actInspection"));
+        QWidget *dock = program.open(QStringLiteral("actInspection"));
         QVERIFY(dock);
         auto *sheets = qobject_cast<PanelZvInspectionSheets *>(dock);
         if (!sheets)
@@ -379,12 +417,12 @@ private slots:
         nothingAsked("Esc");
 
         typeOver(sheets->edComment, QStringLiteral("Осмотр кровли"));
-        const AskedQuestion tab = answerQuestion([&] { closeTab(QStringLiteral("1")); }, false);
+        const AskedQuestion tab = answerQuestion([&] { program.closeTab(QStringLiteral("1")); }, false);
         QVERIFY2(tab.text.contains(notSaved), qPrintable(tab.text));
         QVERIFY(window->panelCodes.contains(QStringLiteral("1")));
         QCOMPARE(sheets->edComment->toPlainText(), QStringLiteral("Осмотр кровли"));
         // The comment given up: the tab closes without another word.
-        answerQuestion([&] { closeTab(QStringLiteral("1")); }, true);
+        answerQuestion([&] { program.closeTab(QStringLiteral("1")); }, true);
         QTRY_VERIFY(!window->panelCodes.contains(QStringLiteral("1")));
         DialogAnswerer answerer({QMessageBox::No});
         QVERIFY(window->close());

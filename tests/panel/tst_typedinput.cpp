@@ -1,0 +1,134 @@
+// Whether the user typed into a spin box, known where it is typed: its steps by the arrow and
+// page keys, the wheel and a click on its arrows mark it as typed, as do digits typed into it;
+// the program's setValue and stepUp never do, nor a step that changes nothing, and a spin box
+// unmarked (a record loaded or saved) is not marked again by what the program puts into it
+// afterwards.
+#include "typedinput.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QAbstractSpinBox> makeSpin(const QString &kind)
+{
+    if (kind == QLatin1String("double")) {
+        auto spin = std::make_unique<QDoubleSpinBox>();
+        spin->setRange(0, 10);
+        spin->setDecimals(2);
+        spin->setValue(5);
+        return spin;
+    }
+    if (kind == QLatin1String("date")) {
+        auto spin = std::make_unique<QDateEdit>(QDate(2026, 12, 17));
+        spin->setDateRange(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        return spin;
+    }
+    auto spin = std::make_unique<QSpinBox>();
+    spin->setRange(0, 10);
+    spin->setValue(5);
+    return spin;
+}
+
+// The program puts a value of its own into the spin box.
+void setByProgram(QAbstractSpinBox *spin)
+{
+    if (auto *whole = qobject_cast<QSpinBox *>(spin))
+        whole->setValue(whole->value() == 3 ? 4 : 3);
+    else if (auto *figure = qobject_cast<QDoubleSpinBox *>(spin))
+        figure->setValue(figure->value() == 3 ? 4 : 3);
+    else if (auto *date = qobject_cast<QDateEdit *>(spin))
+        date->setDate(date->date().addDays(-3));
+}
+
+void wheel(QAbstractSpinBox *spin)
+{
+    const QPointF at(spin->width() / 2.0, spin->height() / 2.0);
+    QWheelEvent event(at, spin->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &event);
+}
+
+} // namespace
+
+class TestTypedInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void spinBoxSteps_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("steps");  // in order: set, up, pagedown, wheel, arrow, digit, forget, stepup, max
+        QTest::addColumn<bool>("typed");
+        for (const char *kind : {"whole", "double", "date"}) {
+            const auto row = [kind](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kind), QLatin1String(name))))
+                       << QString::fromLatin1(kind);
+            };
+            row("program's value") << "set" << false;
+            row("program's step") << "stepup" << false;
+            row("Up") << "up" << true;
+            row("Page Down") << "pagedown" << true;
+            row("wheel") << "wheel" << true;
+            row("click on the arrow") << "arrow" << true;
+            row("stepped, forgotten, program's value") << "up forget set" << false;
+            row("program's value, then stepped") << "set up" << true;
+        }
+        QTest::newRow("whole: a digit typed") << "whole" << "digit" << true;
+        QTest::newRow("double: a digit typed") << "double" << "digit" << true;
+        QTest::newRow("whole: Up at the maximum") << "whole" << "max up" << false;
+    }
+
+    void spinBoxSteps()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, steps);
+        QFETCH(bool, typed);
+        std::unique_ptr<QAbstractSpinBox> spin = makeSpin(kind);
+        spin->resize(160, 30);
+        spin->show();
+        QVERIFY(QTest::qWaitForWindowExposed(spin.get()));
+        TypedInput::watch(spin.get());
+        QVERIFY(!TypedInput::typedInto(spin.get()));
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            const QString before = spin->text();
+            if (step == QLatin1String("set")) {
+                setByProgram(spin.get());
+            } else if (step == QLatin1String("stepup")) {
+                spin->stepUp();
+            } else if (step == QLatin1String("up")) {
+                QTest::keyClick(spin.get(), Qt::Key_Up);
+            } else if (step == QLatin1String("pagedown")) {
+                QTest::keyClick(spin.get(), Qt::Key_PageDown);
+            } else if (step == QLatin1String("wheel")) {
+                wheel(spin.get());
+            } else if (step == QLatin1String("arrow")) {
+                // The upper arrow sits in the top right corner of the field.
+                QTest::mouseClick(spin.get(), Qt::LeftButton, Qt::NoModifier, QPoint(spin->width() - 5, spin->height() / 4));
+            } else if (step == QLatin1String("digit")) {
+                QTest::keyClick(spin.get(), Qt::Key_End);
+                QTest::keyClick(spin.get(), Qt::Key_Backspace);
+                QTest::keyClick(spin.get(), Qt::Key_7);
+            } else if (step == QLatin1String("forget")) {
+                TypedInput::forget(spin.get());
+            } else if (step == QLatin1String("max")) {
+                static_cast<QSpinBox *>(spin.get())->setValue(10);
+            }
+            // Each step of the user's or the program's moves the value, but at the maximum.
+            if (step != QLatin1String("forget") && !steps.startsWith(QLatin1String("max")))
+                QVERIFY2(spin->text() != before, qPrintable(step + QStringLiteral(" changed nothing")));
+            QApplication::processEvents();
+        }
+        QCOMPARE(TypedInput::typedInto(spin.get()), typed);
+    }
+};
+
+QTEST_MAIN(TestTypedInput)
+#include "tst_typedinput.moc"
