@@ -11,6 +11,7 @@
 #include "defaultbuttons.h"
 #include "panelhierarchy.h"
 #include "panelperiodedit.h"
+#include "panelzvorderjoblines.h"
 #include "qpopnamelistcombobox.h"
 #include "qdoubleedit.h"
 
@@ -71,6 +72,9 @@ class TestOrderRoads : public QObject
             return head->edComment->toPlainText();
         if (part == QLatin1String("job figure"))
             return lines->jobHierarchy->currentKey() + QLatin1Char(':') + lines->edVolumeFact->dbText();
+        if (part == QLatin1String("job material"))
+            return lines->jobHierarchy->currentKey() + QLatin1Char(':') + lines->jobLines->cmbElementKey->currentText()
+                   + QLatin1Char(':') + lines->jobLines->edConsumptionPlan->dbText();
         if (part == QLatin1String("job coefficient"))
             return lines->jobHierarchy->currentKey() + QLatin1Char(':') + lines->cmbKoefNormFact->cmbComboBox->currentText();
         return QString();
@@ -98,6 +102,12 @@ class TestOrderRoads : public QObject
             QApplication::processEvents();
             if (part == QLatin1String("job figure")) {
                 typeNumber(lines->edVolumeFact, QStringLiteral("4"));
+            } else if (part == QLatin1String("job material")) {
+                PanelZvOrderJobLines *materials = lines->jobLines;
+                if (!RefBookTest::RefBook::pick(materials->cmbElementType, QStringLiteral("Материал"))
+                    || !RefBookTest::RefBook::pick(materials->cmbElementKey, QStringLiteral("Рубероид")))
+                    return QStringLiteral("<not picked>");
+                typeNumber(materials->edConsumptionPlan, QStringLiteral("2.5"));
             } else if (!RefBookTest::RefBook::pick(lines->cmbKoefNormFact->cmbComboBox,
                                                    lines->cmbKoefNormFact->cmbComboBox->itemText(
                                                        lines->cmbKoefNormFact->cmbComboBox->findText(
@@ -183,13 +193,14 @@ private slots:
             for (const char *part : {"", "new order"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2").arg(part[0] ? part : "nothing", road)))
                     << "1" << QString::fromLatin1(part) << road << false;
-            for (const char *part : {"head field", "drop-down", "note", "job figure", "job coefficient"})
+            for (const char *part : {"head field", "drop-down", "note", "job figure", "job coefficient", "job material"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Нет").arg(part, road)))
                     << "1" << QString::fromLatin1(part) << road << false;
             QTest::newRow(qPrintable(QStringLiteral("order, head field, %1, Да").arg(road)))
                 << "1" << "head field" << road << true;
-            QTest::newRow(qPrintable(QStringLiteral("order, job figure, %1, Да").arg(road)))
-                << "1" << "job figure" << road << true;
+            for (const char *part : {"job figure", "job material"})
+                QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Да").arg(part, road)))
+                    << "1" << QString::fromLatin1(part) << road << true;
             QTest::newRow(qPrintable(QStringLiteral("request, nothing, %1").arg(road))) << "2" << "" << road << false;
             for (const bool yes : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("request, note, %1, %2").arg(road, yes ? "Да" : "Нет")))
@@ -235,8 +246,10 @@ private slots:
             }
             return;
         }
-        // Roads that move nothing ask nothing.
-        if (road == QLatin1String("period unchanged") || road == QStringLiteral("Фильтр")) {
+        // Roads that move nothing ask nothing; reading anew keeps a new line being typed.
+        const bool rereading = road == QLatin1String("Alt+R") || road == QStringLiteral("Alt+К");
+        if (road == QLatin1String("period unchanged") || road == QStringLiteral("Фильтр")
+            || (rereading && part == QLatin1String("job material"))) {
             QVERIFY2(answerer.texts.isEmpty(), qPrintable(asked));
             QVERIFY(open);
             QCOMPARE(head->cmbList->currentCode(), shown);
