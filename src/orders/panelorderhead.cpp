@@ -20,6 +20,7 @@
 #include "textfitwidths.h"
 #include "textlimits.h"
 #include "textsharingrow.h"
+#include "typedinput.h"
 #include "visiblerowsfitter.h"
 
 #include <QHBoxLayout>
@@ -419,7 +420,10 @@ void PanelOrderHead::connectInputs()
     header->setSortIndicatorShown(true);
     connect(header, SIGNAL(sectionClicked(int)), this, SLOT(ChangeOrder(int)));
     connect(edOrderDate->edDate, SIGNAL(editingFinished()), this, SLOT(DateChanged1()));
-    markUsersChoices();
+    // What the user types or picks into the head marks it (also before the form is first
+    // shown as stored).
+    for (QWidget *input : recordInputs())
+        TypedInput::watch(input);
     connect(OrderStatusNotice::instance(), SIGNAL(statusStored(QString)), this, SLOT(followStoredStatus(QString)));
 }
 

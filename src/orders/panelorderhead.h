@@ -283,21 +283,10 @@ private:
     bool refuseWithoutOrder(const QString &text);
     // The new order of the plan context, or the order the dock names (initFromPlan).
     void prefillFromPlan();
-    // The form as it stands now is what the program put into it (an order loaded, cleared
-    // for a new one, saved): nothing typed, no choice of the user's.
-    void takeFormAsShown();
     // The inputs of the order's record (not the period, the type and the list, which
     // choose what is listed), and what each of them gives a save.
     QList<QWidget *> recordInputs() const;
     QStringList recordInputValues() const;
-    // Whether the user typed into the input or chose in it since the program last filled
-    // the form: a text edited (QLineEdit::isModified, the note's document), a combo's
-    // entry the user picked (marked as QComboBox::activated tells it).
-    static bool typedInto(QWidget *input);
-    // Marks the record's combos as the user picks an entry in them (connectInputs).
-    void markUsersChoices();
-    // The proposals of the program in `inputs` are no input of the user's.
-    void proposed(const QList<QWidget *> &inputs);
     // The divider's words on the awaited plan or order, and that the input was left as
     // it was (until it is saved).
     void tellAwaitedContext(bool inputSaved);

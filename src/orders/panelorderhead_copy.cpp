@@ -57,7 +57,7 @@ void PanelOrderHead::operateCopyingFromCalendar(QDate NewDate)
     // again, is loaded from the list.
     if (copied) {
         listSavedOrder(shownKey);
-        takeFormAsShown();
+        takeInputsAsShown();
     } else {
         refillList(shownKey);
         cmbList->select(shownKey);

@@ -71,7 +71,7 @@ void PanelOrderHead::SetOrderDateAndNumber(QDate SetFromDate)
 {
     // Proposed only into a field the user has not typed into: a date or number typed for a
     // new order stays as typed (the number proposed is the next of the date shown).
-    QList<QWidget *> proposals;
+    QList<const QWidget *> proposals;
     if (!edOrderDate->edDate->isModified()) {
         edOrderDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
         proposals << edOrderDate;
@@ -85,7 +85,7 @@ void PanelOrderHead::SetOrderDateAndNumber(QDate SetFromDate)
     // The desired dates the date gives are the program's too.
     if (desiredInput() == desiredByDate)
         proposals << edDateStart << edTimeStart << edDateEnd << edTimeEnd;
-    proposed(proposals);
+    takeProposalsAsShown(proposals);
 }
 
 void PanelOrderHead::DateChanged1()
@@ -199,7 +199,7 @@ void PanelOrderHead::initFromPlan()
     // the form's house and firm, also when the plan's month is the one already shown.
     if (orderKey.isEmpty())
         populate1();
-    takeFormAsShown();
+    takeInputsAsShown();
 }
 
 void PanelOrderHead::prefillFromPlan()

@@ -201,7 +201,7 @@ void PanelOrderHead::changeCriteria()
     tblReference->clearSelection();
     SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
     if (orderShown)
-        takeFormAsShown();
+        takeInputsAsShown();
     connectPeriod(true);
 }
 

@@ -249,7 +249,7 @@ void PanelOrderHead::fillFields(QSqlQuery query)
     cmbExpenditure->cmbComboBox->select(variantText(query.value(24)));
     edOrderTime->setText(shownTime(query.value(25)));
     edEmail->setText(variantText(query.value(26)));
-    takeFormAsShown();
+    takeInputsAsShown();
     loadedOrderKey = variantText(query.value(0));
     loadedNumber = edOrderNumber->text();
     loadedDate = orderDateText();
@@ -265,7 +265,7 @@ void PanelOrderHead::clearForNew()
     shownOrderDate.clear();
     loadedOrderKey.clear();
     afterClear();
-    takeFormAsShown();
+    takeInputsAsShown();
 }
 
 // ---- unsaved input and the context the dock waits to show -------------------------------------
@@ -446,7 +446,7 @@ void PanelOrderHead::operateSaving()
         return;
     const QString savedKey = recordCode;
     listSavedOrder(savedKey);
-    takeFormAsShown();
+    takeInputsAsShown();
     // A plan chosen meanwhile still waits for Esc; the input it waited for is stored now.
     if (contextAwaited)
         tellAwaitedContext(true);
@@ -536,7 +536,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
         }
     }
     if (replacesInput)
-        takeFormAsShown();
+        takeInputsAsShown();
     operateColumnsInfo();
     emit OrderKeyChanged(cmbList->currentCode(), false);
     edOrderDate->edDate->setFocus();
@@ -602,7 +602,7 @@ void PanelOrderHead::startNewOrderOfList(bool listAsItIs)
         populate1();
     SetOrderDateAndNumber(defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
     SetFirms();
-    takeFormAsShown();
+    takeInputsAsShown();
     emit OrderKeyChanged(QString(), false);
 }
 

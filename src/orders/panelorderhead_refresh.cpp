@@ -90,7 +90,7 @@ QString PanelOrderHead::showStoredAnew()
             SetOrderDateAndNumber(
                 defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));
             SetFirms();
-            takeFormAsShown();
+            takeInputsAsShown();
             emit OrderKeyChanged(QString(), false);
         }
         return told;
@@ -110,34 +110,9 @@ QList<QWidget *> PanelOrderHead::recordInputs() const
             edTimeEnd};
 }
 
-void PanelOrderHead::markUsersChoices()
-{
-    // What the user types or picks into the head is marked by the inputs' own edit signals.
-    for (QWidget *input : recordInputs())
-        TypedInput::watch(input);
-}
-
 QList<const QWidget *> PanelOrderHead::choosingInputs() const
 {
     return QReferencePanel::choosingInputs() << pnlPeriod << cmbOrderType;
-}
-
-bool PanelOrderHead::typedInto(QWidget *input)
-{
-    return TypedInput::typedInto(input);
-}
-
-void PanelOrderHead::takeFormAsShown()
-{
-    takeInputsAsShown();
-}
-
-void PanelOrderHead::proposed(const QList<QWidget *> &inputs)
-{
-    QList<const QWidget *> shown;
-    for (QWidget *input : inputs)
-        shown << input;
-    takeProposalsAsShown(shown);
 }
 
 QStringList PanelOrderHead::recordInputValues() const
@@ -161,7 +136,7 @@ void PanelOrderHead::followStoredOrder()
     QList<Typed> typed;
     const QList<QWidget *> inputs = recordInputs();
     for (int i = 0; i < inputs.size(); ++i) {
-        if (!code.isEmpty() && code == loadedOrderKey && typedInto(inputs.at(i)))
+        if (!code.isEmpty() && code == loadedOrderKey && TypedInput::typedInto(inputs.at(i)))
             typed.append({inputs.at(i), typedText(inputs.at(i)), loadedValues.value(i)});
     }
     const QString number = loadedNumber;

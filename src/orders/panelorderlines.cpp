@@ -26,6 +26,7 @@
 #include "qpopstandarditemmodel.h"
 #include "qpoptableview.h"
 #include "shownnumbers.h"
+#include "typedinput.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -176,6 +177,9 @@ void PanelOrderLines::createWidgets()
     jobHierarchy = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
                                       QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
     jobHierarchy->setObjectName(QStringLiteral("jobHierarchy"));
+    // The user's choice in a level marks the picker (another job for rows whose job is gone).
+    for (QPopComboBox *level : jobHierarchy->cmbName)
+        TypedInput::watch(level);
     gridLayout->addWidget(jobHierarchy, 1, 1, 1, columns - 2);
     pbContextSearchJob = new QPushButton(tr("Поиск"), this);
     pbContextSearchJob->setObjectName(QStringLiteral("pbContextSearchJob"));
@@ -422,6 +426,8 @@ void PanelOrderLines::pbContextSearchJob_clicked()
 void PanelOrderLines::ContextJob(QString JobKey)
 {
     jobHierarchy->setKey(JobKey);
+    // The job the user found is the user's choice in the picker.
+    TypedInput::mark(jobHierarchy);
     jobKey = jobHierarchy->currentKey();
     JobKeyChanged();
 }

@@ -171,7 +171,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The job picker chooses the job the editor shows, as the list does: it is no input.
+    // The job picker chooses the job the editor shows, as the list does: it is no input of
+    // the form (the user's choice marks it all the same: jobPickedForGoneRows).
     QList<const QWidget *> choosingInputs() const override;
 
 private:
@@ -220,11 +221,11 @@ private:
     // stored): yes when the job lines hold no unsaved line typed for another job, or the
     // user agrees to lose it.
     bool typedLineMayGo(const QString &job, const QString &factKey);
-    // Whether the job shown, one the order holds, holds values the user changed and no save
-    // wrote: a loaded row changed, values given to the row a listed job lacks, a coefficient
-    // chosen, rows whose job is gone given another. Values typed for a job the order does not
-    // hold yet are the panels' base's to tell (newRecordTyped).
-    bool storedJobChanged();
+    // Whether an input of the editor the user typed into or picked in (typedinput.h) shows
+    // something else than when the job was shown, the editor cleared or the job chosen.
+    bool editorChanged();
+    // Whether the user picked another job for rows whose job is gone from the directory.
+    bool jobPickedForGoneRows() const;
     // Whether the editor shows a job the order holds (one of its rows at least).
     bool holdsStoredJob() const;
     // Whether the job shown is one of the order's that lacks its row of the kind (0 plan,
@@ -233,10 +234,6 @@ private:
     // Whether the user gave that row values (its source, the job's, aside): only then does
     // a save store it.
     bool missingRowTyped(int plan) const;
-    // The values of a row that the user types or picks (all but those the materials give).
-    QStringList typedValues(int plan) const;
-    // The coefficients chosen in the six combos.
-    QStringList koefCodes() const;
     // What the editor shows now is no input: a job loaded, or the editor cleared.
     void editorAsShown();
     // A job chosen in the picker for a job not stored: what the program proposed for it (the
@@ -337,7 +334,6 @@ private:
     bool rowsJobUnlisted = false; // that job is not in the directory
     QString writtenSumPlan;  // the order's sums as the last job's writes left them
     QString writtenSumFact;
-    QStringList shownKoefs;  // the coefficients as the editor last showed a job, or none
     // The program proposes the figures of a job chosen: a time the user typed stays.
     bool proposingForJob = false;
 };

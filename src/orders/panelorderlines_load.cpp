@@ -17,6 +17,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qpoptableview.h"
 #include "sqltextbuilders.h"
+#include "typedinput.h"
 #include "unsavedresourceline.h"
 #include "windowmessage.h"
 
@@ -47,16 +48,6 @@ void PanelOrderLines::operateSelection(int index)
     loadJob(index);
 }
 
-QStringList PanelOrderLines::typedValues(int plan) const
-{
-    // The materials' cost and the job's sum follow the materials, whose typed line has its
-    // own question.
-    QStringList values = rowValues(plan == 0);
-    for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
-        values[valueColumns().indexOf(column)].clear();
-    return values;
-}
-
 bool PanelOrderLines::holdsStoredJob() const
 {
     return !planLineKey.isEmpty() || !factLineKey.isEmpty();
@@ -76,7 +67,7 @@ bool PanelOrderLines::missingRowTyped(int plan) const
         return false;
     // The source is the job's, one for both rows; the cost of materials and the sum follow
     // the materials, whose typed line has its own question.
-    QStringList now = typedValues(plan);
+    QStringList now = rowValues(plan == 0);
     for (const QString &column :
          {QStringLiteral("source_key"), QStringLiteral("cost_materials"), QStringLiteral("sum_full")}) {
         shown[valueColumns().indexOf(column)].clear();
@@ -85,56 +76,22 @@ bool PanelOrderLines::missingRowTyped(int plan) const
     return now != shown;
 }
 
-bool PanelOrderLines::storedJobChanged()
-{
-    // Rows whose job is gone, given another job.
-    if (holdsStoredJob() && !rowsJob.isEmpty() && rowsJob != lineKeysJob)
-        return true;
-    for (int plan = 0; plan <= 1; ++plan) {
-        // The row a listed job lacks, given values.
-        if (missingRowTyped(plan))
-            return true;
-        const LoadedJobRow &loaded = loadedJobRows[plan];
-        // Only the rows of the job shown (a job chosen since keeps no rows of the one before).
-        if (loaded.lineKey.isEmpty() || loaded.lineKey != (plan == 0 ? planLineKey : factLineKey)
-            || loaded.shown.size() != valueColumns().size())
-            continue;
-        QStringList shown = loaded.shown;
-        for (const QString &column : {QStringLiteral("cost_materials"), QStringLiteral("sum_full")})
-            shown[valueColumns().indexOf(column)].clear();
-        if (typedValues(plan) != shown)
-            return true;
-    }
-    // A coefficient chosen.
-    return !shownKoefs.isEmpty() && koefCodes() != shownKoefs;
-}
-
-QStringList PanelOrderLines::koefCodes() const
-{
-    QStringList codes;
-    for (int plan = 0; plan <= 1; ++plan) {
-        const RowFields row = rowFields(plan);
-        for (const QPopComboBoxWithRefDialog *koef : {row.koefNorm, row.koefInsurance, row.koefOther})
-            codes << koef->cmbComboBox->currentCode();
-    }
-    return codes;
-}
-
 void PanelOrderLines::editorAsShown()
 {
-    shownKoefs = koefCodes();
     takeInputsAsShown();
+    // The picker chooses the job rather than holds an input, so that the picture leaves it
+    // out: its mark goes with the editor's.
+    TypedInput::forget(jobHierarchy);
 }
 
 void PanelOrderLines::jobProposalsAsShown()
 {
-    shownKoefs = koefCodes();
-    QList<const QWidget *> proposals{jobHierarchy};
+    QList<const QWidget *> proposals;
     for (int plan = 0; plan <= 1; ++plan) {
         const RowFields row = rowFields(plan);
         for (QDoubleEdit *field : {row.volume, row.norm, row.normBy, row.time, row.price, row.insurance, row.other,
                                    row.sumByVolume, row.costMaterials, row.sumFull}) {
-            if (!field->isModified())
+            if (!TypedInput::typedInto(field))
                 proposals << field;
         }
         proposals << row.koefNorm << row.koefInsurance << row.koefOther;

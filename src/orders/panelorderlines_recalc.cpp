@@ -14,6 +14,7 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
+#include "typedinput.h"
 
 #include <QLineEdit>
 
@@ -121,7 +122,7 @@ void PanelOrderLines::volumeChanged(int plan)
 {
     const RowFields row = rowFields(plan);
     // The time follows the labour, but for a time the user typed before choosing the job.
-    const bool timeFollows = !loading && !(proposingForJob && row.time->isModified());
+    const bool timeFollows = !loading && !(proposingForJob && TypedInput::typedInto(row.time));
     if (!row.norm->text().isEmpty()) {
         const QString labour = product(row.norm->dbText(), row.volume->dbText(), 6);
         putWithDecimalsAtLeastTwo(row.normBy, labour);
@@ -223,7 +224,7 @@ void PanelOrderLines::RecalcFromMaterials(QString sumPlan, QString sumFact)
     // What the materials give is no input (a line typed there has its own question).
     QList<const QWidget *> given;
     for (QDoubleEdit *field : {edCostMaterialsFact, edCostMaterialsPlan, edSumFullFact, edSumFullPlan}) {
-        if (!field->isModified())
+        if (!TypedInput::typedInto(field))
             given << field;
     }
     takeProposalsAsShown(given);

@@ -6,28 +6,41 @@
 #include "database.h"
 #include "panelhierarchy.h"
 #include "panelzvorderjoblines.h"
+#include "typedinput.h"
 
 #include <QSignalBlocker>
 
 bool PanelOrderLines::editsUnsaved()
 {
-    // Values typed for a job the order does not hold yet are kept by reading anew.
-    return (!planLineKey.isEmpty() || !factLineKey.isEmpty()) && storedJobChanged();
+    // A job the order holds: an input of the editor typed into or picked (a figure, a
+    // coefficient, the source, values given to the row the job lacks), or another job picked
+    // for rows whose job is gone.
+    return holdsStoredJob() && (editorChanged() || jobPickedForGoneRows());
 }
 
 bool PanelOrderLines::newRecordTyped()
 {
     // A job the order does not hold, or none: what was typed since the editor was cleared or
-    // the job chosen, as the panels' base tells it, weighed with the list on no row as it
-    // stands for such a job (a row just chosen in it is not shown yet).
-    if (!planLineKey.isEmpty() || !factLineKey.isEmpty())
-        return false;
+    // the job chosen.
+    return !holdsStoredJob() && editorChanged();
+}
+
+bool PanelOrderLines::editorChanged()
+{
+    // The editor's inputs as the panels' base weighs them for a form of no record (the
+    // editor's own picture is taken whenever a job is shown, saved or the editor cleared),
+    // with the list on no row: a row just chosen in it is not shown yet.
     const int chosen = cmbList->currentIndex();
     const QSignalBlocker quiet(cmbList);
     cmbList->setCurrentIndex(-1);
-    const bool typed = QReferencePanel::newRecordTyped();
+    const bool changed = QReferencePanel::newRecordTyped();
     cmbList->setCurrentIndex(chosen);
-    return typed;
+    return changed;
+}
+
+bool PanelOrderLines::jobPickedForGoneRows() const
+{
+    return holdsStoredJob() && !rowsJob.isEmpty() && rowsJob != lineKeysJob && TypedInput::typedInto(jobHierarchy);
 }
 
 QList<const QWidget *> PanelOrderLines::choosingInputs() const

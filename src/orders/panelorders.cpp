@@ -100,8 +100,10 @@ void PanelOrders::ChangePlanOrderKey(QString OrderKey, bool NeedFocusChange)
 {
     lines->orderKey = OrderKey;
     lines->orderDate = head->orderDateText();
-    if (!OrderKey.isEmpty())
-        lines->populate();
+    // Also when the head names no order any more (cleared, another period or list): the
+    // jobs of the order it showed go with it, and nothing typed for them stays behind in a
+    // tab that names no order.
+    lines->populate();
     tabs->setTabEnabled(linesTab, !OrderKey.isEmpty());
     if (NeedFocusChange)
         GoToLines();

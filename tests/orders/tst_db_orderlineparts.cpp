@@ -5,6 +5,8 @@
 // or a material gone from its book is listed and marked «нет в списке», kept as it is while
 // the user leaves it, mended in place when another job is chosen, and deletable.
 #include "orderlinesharness.h"
+
+#include "qabstractbasepanel.h"
 #include "peerstatements.h"
 
 #include <QtTest>
@@ -156,6 +158,11 @@ private slots:
         } else if (way == QLatin1String("mend")) {
             QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Окраска")}));
             QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+            // The job picked for the rows is the user's input: closing the window asks first
+            // (answered «Да» here, so the window would close and Ok below still stores it).
+            QVERIFY(QAbstractBasePanel::windowInputMayGo(panel.window, QAbstractBasePanel::closingQuestion()));
+            QCOMPARE(answerer.texts, QStringList{QAbstractBasePanel::closingQuestion()});
+            answerer.texts.clear();
         }
         if (way == QLatin1String("delete")) {
             picker->setFocus();

@@ -493,10 +493,24 @@ private slots:
     }
 
     // Another job chosen in the list, or through the picker, while the job shown holds
-    // values the user changed and did not save: asked first, naming both ("Нет" keeps the
-    // job and its values); nothing is asked when nothing changed.
+    // values the user changed and did not save (a figure, a coefficient, the payment source):
+    // asked first, naming both ("Нет" keeps the job and its values); nothing is asked when
+    // nothing changed.
+    void changedJobAskedBeforeAnotherJob_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");   // a number, or the code picked
+        QTest::addColumn<QString>("shown");   // as the field then shows it
+        QTest::newRow("figure") << "edVolumePlan" << "4" << "4.0000";
+        QTest::newRow("coefficient") << "cmbKoefNormFact" << "8" << "1,05 (с даты)";
+        QTest::newRow("payment source") << "cmbSource" << "2" << "Капитальный ремонт";
+    }
+
     void changedJobAskedBeforeAnotherJob()
     {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
         TESTDB_EXEC(storedJobSql());
         TESTDB_EXEC("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (0, 5, 1, 2, 1, 50);\n"
                     "INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) VALUES (1, 6, 1, 2, 1, 70);\n");
@@ -507,7 +521,11 @@ private slots:
         QVERIFY(panel.openJob("3"));
         QCOMPARE(answerer.titles, QStringList());
 
-        panel.typeNumber("edVolumePlan", "4");
+        if (field.startsWith(QLatin1String("cmb")))
+            QVERIFY(panel.pickCode(field, typed));
+        else
+            panel.typeNumber(field, typed);
+        QCOMPARE(panel.shown(field), shown);
         DefaultButtons defaults;
         answerer.queue(QMessageBox::No);
         QVERIFY(!panel.openJob("2"));
@@ -516,17 +534,20 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{question});
         QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
-        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+        QCOMPARE(panel.shown(field), shown);
         answerer.queue(QMessageBox::No);
         panel.chooseJob("2");
         QCOMPARE(answerer.texts, (QStringList{question, question}));
         QCOMPARE(panel.lines->jobHierarchy->currentKey(), QStringLiteral("3"));
-        QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("4.0000"));
+        QCOMPARE(panel.shown(field), shown);
 
         answerer.queue(QMessageBox::Yes);
         QVERIFY(panel.openJob("2"));
         QCOMPARE(panel.shown("edVolumePlan"), QStringLiteral("1.0000"));
         QCOMPARE(orderLines().first(), QStringLiteral("0|1|3|2|3|6|100|130.2|115|2071.2||2071.2|1|6"));
+        // Job 2 shown as stored asks nothing before job 3.
+        QVERIFY(panel.openJob("3"));
+        QCOMPARE(answerer.texts.size(), 3);
     }
 
     // With no job of the list chosen, Yes deletes nothing and clears the editor.

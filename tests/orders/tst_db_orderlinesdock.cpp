@@ -105,11 +105,12 @@ private slots:
         QCOMPARE(lines->orderKey, QStringLiteral("2"));
         QCOMPARE(lines->tblReference->model()->rowCount(), 0);
 
-        // A cleared head names no order: the lines are not read again.
+        // A cleared head names no order: the lines hold none of its jobs.
         dock.head->operateClearing(true);
         QApplication::processEvents();
         QVERIFY(!dock.dock->tabs->isTabEnabled(1));
         QCOMPARE(lines->orderKey, QString());
+        QCOMPARE(lines->tblReference->model()->rowCount(), 0);
     }
 
     // A volume typed into a stored job of order 1 on "Состав", then order 2 clicked in the

@@ -5,6 +5,9 @@
 #include "peerstatements.h"
 #include "statusfixtures.h"
 
+#include "defaultbuttons.h"
+#include "usertyping.h"
+
 #include "orderstatussql.h"
 #include "qpopcomboboxwithrefdialog.h"
 
@@ -175,6 +178,84 @@ private slots:
         // Nothing typed, another line is shown without a question.
         QVERIFY(window.clickKey(shown));
         QCOMPARE(answerer.texts.size(), 2);
+    }
+
+    // The roads of the status window that show another line or close it: a line clicked, Esc,
+    // Alt+R (also on the Russian layout) and the window's ✕. Nothing typed
+    // asks nothing; input typed into any part (a time, the note, a new status, a document's
+    // description below) asks once, «Нет» preselected, and «Нет» keeps the line and the input.
+    void roadsOverTypedInput_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"click", "Esc", "Alt+R", "Alt+К", "close"}) {
+            for (const char *part : {"", "edCurrentTime", "edStatusComment", "cmbNewStatus", "edDescription"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(part[0] ? part : "nothing", road)))
+                    << QString::fromLatin1(part) << QString::fromUtf8(road);
+        }
+    }
+
+    void roadsOverTypedInput()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, road);
+        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "10:00")
+                    + logLine(1, 2, "30023", "2019-03-01", "10:00", "2019-03-01", "11:00", "11")
+                    + logLine(1, 3, "30023", "2019-03-01", "11:00", QString(), QString(), "12"));
+        StatusWindow window;
+        PanelOrderStatus *panel = window.status();
+        const QString shown = window.currentKey();
+        QCOMPARE(shown, QStringLiteral("3"));
+        const auto input = [&] {
+            if (part == QLatin1String("edStatusComment"))
+                return panel->edStatusComment->toPlainText();
+            if (part == QLatin1String("edDescription"))
+                return panel->pnlDocuments->edDescription->toPlainText();
+            if (part == QLatin1String("cmbNewStatus"))
+                return panel->cmbNewStatus->currentText();
+            return part.isEmpty() ? QString() : window.text(part);
+        };
+        const QString before = input();
+        if (part == QLatin1String("edStatusComment") || part == QLatin1String("edDescription")) {
+            QPlainTextEdit *text = part == QLatin1String("edStatusComment") ? panel->edStatusComment
+                                                                             : panel->pnlDocuments->edDescription;
+            text->setFocus(Qt::OtherFocusReason);
+            typeText(text, QStringLiteral("Ключ у соседей"));
+        } else if (part == QLatin1String("cmbNewStatus")) {
+            QVERIFY(window.pick(part, QStringLiteral("в работе")));
+        } else if (!part.isEmpty()) {
+            window.type(part, QStringLiteral("1205"));
+        }
+        const QString typed = input();
+        QVERIFY(part.isEmpty() || typed != before);
+
+        OrderLinesTest::DefaultButtons defaults;
+        DialogAnswerer answerer({QMessageBox::No});
+        QApplication::setActiveWindow(window.window);
+        panel->edCurrentTime->QWidget::setFocus(Qt::OtherFocusReason);
+        if (road == QLatin1String("click")) {
+            window.clickKey(QStringLiteral("1"));
+        } else if (road == QLatin1String("Esc")) {
+            window.press(Qt::Key_Escape);
+        } else if (road == QLatin1String("Alt+R")) {
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_R, QStringLiteral("r"),
+                                Qt::AltModifier);
+        } else if (road == QStringLiteral("Alt+К")) {
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(0x41A), QStringLiteral("к"),
+                                Qt::AltModifier);
+        } else {
+            window.window->close();
+        }
+        QApplication::processEvents();
+        if (part.isEmpty()) {
+            QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('|'))));
+            return;
+        }
+        QVERIFY2(answerer.texts.size() == 1, qPrintable(answerer.texts.join(QLatin1Char('|'))));
+        QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QVERIFY(window.window && window.window->isVisible());
+        QCOMPARE(window.currentKey(), shown);
+        QCOMPARE(input(), typed);
     }
 };
 
