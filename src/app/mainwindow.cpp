@@ -101,7 +101,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *dock = qobject_cast<QDockWidget *>(watched);
     if (event->type() == QEvent::Close && dock && registryIndexOf(dock) >= 0) {
-        if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), QAbstractBasePanel::closingQuestion())) {
+        if (!dockInputMayGo(dock)) {
             event->ignore();
             return true;
         }
