@@ -622,9 +622,15 @@ void PanelZvInspectionSheets::operateDeletion()
     if (!checked)
         return;
     if (plans.isEmpty()) {
-        // The question names the sheet as the list shows it.
+        // The question names the sheet as the list shows it and, one question for all, what
+        // is typed in the windows that follow the sheet (a new plan of it) and goes with it.
+        const QString theirs = followersInputLost(QString());
         deleteQuestion = tr("Удалить ведомость осмотра «%1»?").arg(currentListText(0));
+        if (!theirs.isEmpty())
+            deleteQuestion += tr(" Не сохранено и будет отброшено: %1.").arg(theirs);
+        followersDropWithDeletion = !theirs.isEmpty();
         QAbstractBasePanel::operateDeletion();
+        followersDropWithDeletion = false;
         return;
     }
     WindowMessage::critical(this, tr("Предупреждение"), planRefusalText(plans), QMessageBox::Ok);
@@ -656,6 +662,9 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
     populateList();
     tblReference->clearSelection();
     edDate->edDate->setFocus();
+    if (followersDropWithDeletion && followers.agree)
+        followers.agree(QString());
+    followersDropWithDeletion = false;
     emit SheetKeyChanged(QString(), false, QString());
 }
 

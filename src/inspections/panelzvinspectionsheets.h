@@ -169,4 +169,7 @@ private:
     bool checkTextLengths();
     // The list's choice set back to the sheet the form shows, nothing loaded.
     void keepListOnShownSheet();
+    // While a deletion runs whose question named what the followers drop with the sheet:
+    // the clearing after it tells them that the user agreed.
+    bool followersDropWithDeletion = false;
 };

@@ -8,6 +8,7 @@
 #include "inspectionfixtures.h"
 
 #include "dialoganswerer.h"
+#include "database.h"
 #include "usertyping.h"
 
 #include "mainwindow.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -219,6 +221,7 @@ private slots:
         QTest::newRow("sheet line, plan «Состав», list click") << "line" << "lines" << "click";
         QTest::newRow("sheet note, plan «Состав», Down") << "note" << "lines" << "down";
         QTest::newRow("sheet line, plan note, Down") << "line" << "note" << "down";
+        QTest::newRow("sheet line, plan «Состав», a name typed into the list and Tab") << "line" << "lines" << "name";
         QTest::newRow("sheet note, plan note, Esc") << "note" << "note" << "esc";
         QTest::newRow("sheet line, plan «Состав», Esc") << "line" << "lines" << "esc";
         QTest::newRow("sheet note, plan «Состав», the tab's ✕") << "note" << "lines" << "tab";
@@ -297,6 +300,11 @@ private slots:
             } else if (road == QLatin1String("down")) {
                 static_cast<QWidget *>(head->cmbList)->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(head->cmbList, Qt::Key_Down);
+            } else if (road == QLatin1String("name")) {
+                static_cast<QWidget *>(head->cmbList)->setFocus(Qt::MouseFocusReason);
+                head->cmbList->lineEdit()->selectAll();
+                typeText(head->cmbList->lineEdit(), QStringLiteral("08.12"));
+                QTest::keyClick(head->cmbList->lineEdit(), Qt::Key_Tab);
             } else if (road == QLatin1String("esc")) {
                 QTest::keyClick(head->edDate->edDate, Qt::Key_Escape);
             } else if (road == QLatin1String("tab")) {
@@ -366,6 +374,47 @@ private slots:
         QCOMPARE(next.texts, QStringList());
         QCOMPARE(head->SheetKey, QStringLiteral("2"));
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("7"));
+    }
+
+    // Sheet 3 shown, the plans beside it prepare a new plan; its note typed, Alt+D in the
+    // sheet's head: the deletion question names the plan's input too, "Нет" preselected and
+    // keeping both; "Да" deletes the sheet, the plan follows none without a second question.
+    void deletionAsksOnceForThePlanToo()
+    {
+        PanelIS *sheets = openSheets();
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *head = sheets->pnlInspectionSheets;
+        clickListRow(head->tblReference, head->cmbList, QStringLiteral("3"));
+        PanelWP *panel = openPlansFrom(head);
+        QVERIFY(panel);
+        QVERIFY(panel->pnlWorkPlan->PlanKey.isEmpty());
+        QCOMPARE(panel->SheetKey, QStringLiteral("3"));
+        panel->tabWidget->setCurrentIndex(0);
+        typeAtEnd(panel->pnlWorkPlan->edComment, QStringLiteral("Протечка"));
+        dock(QStringLiteral("1"))->raise();
+        const auto sheetStored = [] {
+            QSqlQuery query(mainDatabase);
+            return query.exec(QStringLiteral("SELECT COUNT(*) FROM zv_inspection_sheets WHERE sheet_key = 3")) && query.next()
+                   && query.value(0).toInt() == 1;
+        };
+        const auto deleteSheet = [head] { QTest::keyClick(head->edDate->edDate, Qt::Key_D, Qt::AltModifier); };
+
+        const Asked no = answered(deleteSheet, false);
+        QCOMPARE(no.texts, QStringList{QStringLiteral("Удалить ведомость осмотра «08.12.2026, №2 / ул. Ленина д. 12»? Не "
+                                                      "сохранено и будет отброшено: в окне «Планы работ» — новый план работ.")});
+        QVERIFY(no.noPreselected);
+        QVERIFY(sheetStored());
+        QCOMPARE(head->SheetKey, QStringLiteral("3"));
+        QCOMPARE(panel->SheetKey, QStringLiteral("3"));
+        QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Протечка"));
+
+        const Asked yes = answered(deleteSheet, true);
+        QCOMPARE(yes.texts.size(), 1);
+        QVERIFY(!sheetStored());
+        QVERIFY(head->SheetKey.isEmpty());
+        QVERIFY(panel->SheetKey.isEmpty());
+        QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QString());
+        QVERIFY(!closingAsks(panel));
     }
 
     void nothingTypedAsksNothing_data()
