@@ -419,9 +419,10 @@ private slots:
 
     void nothingTypedAsksNothing_data()
     {
-        QTest::addColumn<bool>("withPlans");
-        QTest::newRow("the sheets alone") << false;
-        QTest::newRow("the plans beside them") << true;
+        QTest::addColumn<QString>("plansOpened");
+        QTest::newRow("the sheets alone") << QString();
+        QTest::newRow("the plans opened from a sheet") << "sheet";
+        QTest::newRow("the plans opened first, from the menu") << "menu";
     }
 
     // Opened from the menu, nothing typed: the row «08.12.2026, 2» clicked shows sheet 3 and
@@ -431,9 +432,16 @@ private slots:
     // the sheets close.
     void nothingTypedAsksNothing()
     {
-        QFETCH(bool, withPlans);
+        QFETCH(QString, plansOpened);
         DialogAnswerer answerer;
         PanelWP *panel = nullptr;
+        if (plansOpened == QLatin1String("menu")) {
+            window->ui->actWorkPlan->trigger();
+            panel = plans();
+            QVERIFY(panel);
+            QTRY_VERIFY(!panel->pnlWorkPlan->firstClearing);
+            QTest::qWait(150);
+        }
         for (const QString &closing : {QStringLiteral("tab"), QStringLiteral("title"), QString()}) {
             PanelIS *sheets = openSheets();
             QVERIFY(sheets);
@@ -442,7 +450,7 @@ private slots:
             clickListRow(head->tblReference, head->cmbList, QStringLiteral("3"));
             QCOMPARE(head->SheetKey, QStringLiteral("3"));
             QCOMPARE(head->cmbList->currentText(), QStringLiteral("08.12.2026, №2 / ул. Ленина д. 12"));
-            if (withPlans && !panel) {
+            if (plansOpened == QLatin1String("sheet") && !panel) {
                 panel = openPlansFrom(head);
                 QVERIFY(panel);
                 dock(QStringLiteral("1"))->raise();
