@@ -345,6 +345,10 @@ private slots:
         QCOMPARE(panel->SheetKey, QStringLiteral("2"));
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("7"));
         QCOMPARE(panel->pnlCalculTariffs->PlanKey, QStringLiteral("7"));
+        QCOMPARE(panel->tabWidget->currentIndex(), planPart == QLatin1String("note") ? 0 : 1);
+        QVERIFY(panel->tabWidget->isTabEnabled(1));
+        QCOMPARE(sheets->tabWidget->currentIndex(), 0);
+        QVERIFY(sheets->tabWidget->isTabEnabled(1));
         QVERIFY(sheetTyped());
         QVERIFY(planTyped());
 
