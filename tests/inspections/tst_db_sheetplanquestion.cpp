@@ -380,6 +380,43 @@ private slots:
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("7"));
     }
 
+    // Only the plan typed, the sheets' tab closed by its ✕: the plan asks in its own words
+    // before the tab goes; "Нет" keeps the tab, the plan and its sheet; "Да" closes the tab
+    // and frees the plan, with no second question.
+    void closingTheSheetsAsksForThePlanFirst()
+    {
+        PanelIS *sheets = openSheets();
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *head = sheets->pnlInspectionSheets;
+        clickListRow(head->tblReference, head->cmbList, QStringLiteral("2"));
+        PanelWP *panel = openPlansFrom(head);
+        QVERIFY(panel);
+        panel->tabWidget->setCurrentIndex(0);
+        typeAtEnd(panel->pnlWorkPlan->edComment, QStringLiteral(" X"));
+        dock(QStringLiteral("1"))->raise();
+        const auto closeSheets = [this] {
+            QAbstractButton *close = nullptr;
+            QTRY_VERIFY((close = tabCloseButton(QStringLiteral("Ведомости осмотров"))) != nullptr);
+            close->click();
+        };
+        const auto shown = [&] { return QString::number(window->panelCodes.size()) + QLatin1Char('|') + panel->SheetKey; };
+
+        const Asked no = answered(closeSheets, false, shown);
+        QCOMPARE(no.texts, QStringList{QStringLiteral("Изменения плана работ №1 от 04.12.2026 не сохранены. Показать план "
+                                                      "работ без ведомости осмотра и отказаться от них?")});
+        QVERIFY(no.noPreselected);
+        QCOMPARE(no.probed, QStringLiteral("2|2"));
+        QCOMPARE(window->panelCodes, (QStringList{"1", "2"}));
+        QCOMPARE(panel->SheetKey, QStringLiteral("2"));
+        QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Осенний осмотр X"));
+
+        const Asked yes = answered(closeSheets, true);
+        QCOMPARE(yes.texts.size(), 1);
+        QCOMPARE(window->panelCodes, QStringList{"2"});
+        QVERIFY(panel->SheetKey.isEmpty());
+        QVERIFY(!closingAsks(panel));
+    }
+
     // Sheet 3 shown, the plans beside it prepare a new plan; its note typed, Alt+D in the
     // sheet's head: the deletion question names the plan's input too, "Нет" preselected and
     // keeping both; "Да" deletes the sheet, the plan follows none without a second question.
