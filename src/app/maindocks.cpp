@@ -106,8 +106,11 @@ void MainWindow::connectPanel(const QString &code, const WorkPanel &parts)
         connect(panel, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoToWorkPlanPanel(QString)));
         if (parts.sheetHead)
             connect(parts.sheetHead, SIGNAL(SheetKeyChanged(QString,bool,QString)), this, SLOT(ChangeWorkPlanPanel(QString)));
-        if (auto *head = qobject_cast<PanelZvInspectionSheets *>(parts.sheetHead))
-            head->followersMayGo = [this](const QString &SheetKey) { return workPlansMayFollow(SheetKey); };
+        if (auto *head = qobject_cast<PanelZvInspectionSheets *>(parts.sheetHead)) {
+            head->followers.inputLost = [this](const QString &SheetKey) { return workPlansInputLost(SheetKey); };
+            head->followers.mayGo = [this](const QString &SheetKey) { return workPlansMayFollow(SheetKey); };
+            head->followers.agree = [this](const QString &SheetKey) { workPlansAgreed(SheetKey); };
+        }
         break;
     case 2:
         connect(this, SIGNAL(ChangePlan(QString)), panel, SLOT(ChangeSheetPlanKeyFromMain(QString)));
@@ -210,9 +213,21 @@ void MainWindow::tabCloseClicked(int tabIndex)
     if (panelIdentity(dock->widget()) != panelIds.at(index))
         return;
     // Typed input not saved goes with the tab only after a question.
-    if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), tabClosingQuestion(dock)))
+    if (!dockInputMayGo(dock))
         return;
     removeDock(dock, true);
+}
+
+bool MainWindow::dockInputMayGo(QDockWidget *dock)
+{
+    // The sheets' window asks once for itself and the work plans that follow its sheet (they
+    // follow none once it is closed).
+    const int index = registryIndexOf(dock);
+    if (index >= 0 && panelCodes.at(index) == QLatin1String("1")) {
+        if (auto *head = dock->widget() ? dock->widget()->findChild<PanelZvInspectionSheets *>() : nullptr)
+            return head->mayCloseWindow();
+    }
+    return QAbstractBasePanel::windowInputMayGo(dock->widget(), tabClosingQuestion(dock));
 }
 
 void MainWindow::removeDock(QDockWidget *dock, bool now)
@@ -270,6 +285,30 @@ bool MainWindow::workPlansMayFollow(const QString &SheetKey)
             return false;
     }
     return true;
+}
+
+QString MainWindow::workPlansInputLost(const QString &SheetKey)
+{
+    QStringList lost;
+    for (int index = 0; index < panelCodes.size(); ++index) {
+        if (panelCodes.at(index) != QLatin1String("2"))
+            continue;
+        QString words;
+        QMetaObject::invokeMethod(dockWidgets.at(index)->widget(), "inputLostFollowing", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QString, words), Q_ARG(QString, SheetKey));
+        if (!words.isEmpty())
+            lost << tr("в окне «%1» — %2").arg(dockWidgets.at(index)->windowTitle(), words);
+    }
+    return lost.join(QStringLiteral("; "));
+}
+
+void MainWindow::workPlansAgreed(const QString &SheetKey)
+{
+    for (int index = 0; index < panelCodes.size(); ++index) {
+        if (panelCodes.at(index) == QLatin1String("2"))
+            QMetaObject::invokeMethod(dockWidgets.at(index)->widget(), "agreeToFollow", Qt::DirectConnection,
+                                      Q_ARG(QString, SheetKey));
+    }
 }
 
 void MainWindow::ChangeOrderPanel(QString PlanKey)

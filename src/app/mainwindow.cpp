@@ -106,7 +106,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *dock = qobject_cast<QDockWidget *>(watched);
     if (event->type() == QEvent::Close && dock && registryIndexOf(dock) >= 0) {
-        if (!QAbstractBasePanel::windowInputMayGo(dock->widget(), tabClosingQuestion(dock))) {
+        if (!dockInputMayGo(dock)) {
             event->ignore();
             return true;
         }

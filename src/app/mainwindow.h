@@ -115,6 +115,13 @@ private:
     // Before the inspection sheets' window shows the sheet `SheetKey`: whether every open
     // work-plan window, which follows it, may let go of what is typed in it (each asks).
     bool workPlansMayFollow(const QString &SheetKey);
+    // What following that sheet would drop in the work-plan windows, named window by window
+    // for the sheets' one question (empty: nothing); and that the user agreed to drop it.
+    QString workPlansInputLost(const QString &SheetKey);
+    void workPlansAgreed(const QString &SheetKey);
+    // Before a work tab closes: true when nothing typed would go, or the user agrees to drop
+    // it (one question; the sheets' window asks for the plans that follow it too).
+    bool dockInputMayGo(QDockWidget *dock);
     void forgetDock(int index);
     // A work tab closed (its tab's or its title line's button, after the one question): its
     // panel goes with it, and nothing of it is asked about again. `now` false: deleted once

@@ -221,7 +221,7 @@ bool PanelZvInspectionSheets::eventFilter(QObject *watched, QEvent *event)
     // follow the sheet (a work plan) let go of their input: "Нет" in either keeps them all.
     KeyCommands commands = panelKeyCommands(this);
     commands.clear = [this] {
-        if (clearingMayGo() && (shownKey.isEmpty() || !followersMayGo || followersMayGo(QString())))
+        if (mayClearWithFollowers())
             operateClearing(true);
     };
     return takeKeyCommand(watched, event, commands) || QReferencePanel::eventFilter(watched, event);
@@ -383,12 +383,82 @@ bool PanelZvInspectionSheets::holdsTypedInput(bool houseCounts)
     return typed;
 }
 
-bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCount)
+QString PanelZvInspectionSheets::unsavedLines() const
+{
+    return unsavedLinesSheet ? unsavedLinesSheet() : QString();
+}
+
+QString PanelZvInspectionSheets::unsavedWords(bool form, const QString &linesSheet) const
+{
+    const QString lines = tr("строк ведомости осмотра «%1» на вкладке «Состав»").arg(linesSheet);
+    if (!form)
+        return linesSheet.isEmpty() ? QString() : tr("изменения %1").arg(lines);
+    if (shownKey.isEmpty())
+        return linesSheet.isEmpty() ? tr("новая ведомость осмотра")
+                                    : tr("новая ведомость осмотра и изменения %1").arg(lines);
+    return linesSheet.isEmpty() ? tr("изменения ведомости осмотра «%1»").arg(shownSheetName)
+                                : tr("изменения ведомости осмотра «%1» и %2").arg(shownSheetName, lines);
+}
+
+QString PanelZvInspectionSheets::followersInputLost(const QString &next) const
+{
+    return followers.inputLost ? followers.inputLost(next) : QString();
+}
+
+bool PanelZvInspectionSheets::followersMayGo(const QString &next) const
+{
+    return !followers.mayGo || followers.mayGo(next);
+}
+
+bool PanelZvInspectionSheets::mayDropWithFollowers(const QString &own, const QString &theirs, const QString &next,
+                                                   const QString &action)
+{
+    const bool yes = WindowMessage::question(this, tr("Внимание!"),
+                                             tr("Не сохранены: в окне «Ведомости осмотров» — %1; %2. %3")
+                                                 .arg(own, theirs, action),
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                     == QMessageBox::Yes;
+    if (yes && followers.agree)
+        followers.agree(next);
+    return yes;
+}
+
+bool PanelZvInspectionSheets::mayClearWithFollowers()
+{
+    // A new sheet cleared leaves the followers where they are (on no sheet).
+    const QString theirs = shownKey.isEmpty() ? QString() : followersInputLost(QString());
+    if (theirs.isEmpty())
+        return clearingMayGo();
+    if (!partsHoldInput(clearedWhole(), true))
+        return followersMayGo(QString());
+    const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());
+    return mayDropWithFollowers(own.isEmpty() ? tr("изменения") : own, theirs, QString(),
+                                tr("Очистить форму и отказаться от них?"));
+}
+
+bool PanelZvInspectionSheets::mayCloseWindow()
+{
+    QAbstractBasePanel *window = outermostPanel();
+    const QString theirs = followersInputLost(QString());
+    if (theirs.isEmpty())
+        return windowInputMayGo(window, closingQuestion());
+    if (!partsHoldInput(window, true))
+        return followersMayGo(QString());
+    const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());
+    return mayDropWithFollowers(own.isEmpty() ? tr("изменения") : own, theirs, QString(),
+                                tr("Закрыть окно и отказаться от них?"));
+}
+
+bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCount, const QString *next)
 {
     const bool form = holdsTypedInput(houseCounts);
-    const QString linesSheet = linesCount && unsavedLinesSheet ? unsavedLinesSheet() : QString();
+    const QString linesSheet = linesCount ? unsavedLines() : QString();
+    // The windows that follow the sheet are asked about with this one, in one question.
+    const QString theirs = next ? followersInputLost(*next) : QString();
     if (!form && linesSheet.isEmpty())
-        return true;
+        return theirs.isEmpty() || followersMayGo(*next);
+    if (!theirs.isEmpty())
+        return mayDropWithFollowers(unsavedWords(form, linesSheet), theirs, *next, tr("Отказаться от них?"));
     QString text;
     if (form && shownKey.isEmpty())
         text = linesSheet.isEmpty()
@@ -466,10 +536,10 @@ void PanelZvInspectionSheets::operateSelection(int index)
     // The user chose another sheet in the list (or emptied the choice): input not yet
     // saved, in the form or in the lines that the choice reads again, is not dropped
     // without a word; "Нет" keeps the sheet shown as it is.
-    // The windows that follow the sheet (a work plan) ask about their own input before the
-    // form moves, so that "Нет" there keeps this sheet too.
-    if (sender() == cmbList && cmbList->currentCode() != shownKey
-        && (!mayDropUnsavedInput(true, true) || (followersMayGo && !followersMayGo(cmbList->currentCode())))) {
+    // What the windows that follow the sheet (a work plan) would drop is asked about in the
+    // same one question, before the form moves, so that "Нет" keeps them all.
+    const QString next = cmbList->currentCode();
+    if (sender() == cmbList && next != shownKey && !mayDropUnsavedInput(true, true, &next)) {
         keepListOnShownSheet();
         return;
     }
@@ -552,9 +622,15 @@ void PanelZvInspectionSheets::operateDeletion()
     if (!checked)
         return;
     if (plans.isEmpty()) {
-        // The question names the sheet as the list shows it.
+        // The question names the sheet as the list shows it and, one question for all, what
+        // is typed in the windows that follow the sheet (a new plan of it) and goes with it.
+        const QString theirs = followersInputLost(QString());
         deleteQuestion = tr("Удалить ведомость осмотра «%1»?").arg(currentListText(0));
+        if (!theirs.isEmpty())
+            deleteQuestion += tr(" Не сохранено и будет отброшено: %1.").arg(theirs);
+        followersDropWithDeletion = !theirs.isEmpty();
         QAbstractBasePanel::operateDeletion();
+        followersDropWithDeletion = false;
         return;
     }
     WindowMessage::critical(this, tr("Предупреждение"), planRefusalText(plans), QMessageBox::Ok);
@@ -586,6 +662,9 @@ void PanelZvInspectionSheets::operateClearing(bool changeFocus)
     populateList();
     tblReference->clearSelection();
     edDate->edDate->setFocus();
+    if (followersDropWithDeletion && followers.agree)
+        followers.agree(QString());
+    followersDropWithDeletion = false;
     emit SheetKeyChanged(QString(), false, QString());
 }
 

@@ -48,10 +48,24 @@ public:
     // (another sheet chosen in the list reads the lines again), empty when there are none.
     std::function<QString()> unsavedLinesSheet;
 
-    // Set by the main window: before the form shows another sheet (`SheetKey`, empty for
-    // none), whether the windows that follow the sheet shown (a work plan) may let go of what
-    // is typed in them, their user asked; "Нет" keeps the sheet shown.
-    std::function<bool(const QString &SheetKey)> followersMayGo;
+    // Set by the main window: the windows that follow the sheet shown (a work plan). Before
+    // the form shows another sheet (`SheetKey`, empty for none): `inputLost` names what of
+    // their typed input would go, window by window ("в окне «Планы работ» — изменения плана
+    // работ №1 от 01.12.2026"; empty: nothing); `mayGo` asks about it in their own words
+    // when nothing of this window goes with it ("Нет" keeps the sheet shown); `agree` tells
+    // them that the user agreed to drop it in this window's one question.
+    struct SheetFollowers
+    {
+        std::function<QString(const QString &SheetKey)> inputLost;
+        std::function<bool(const QString &SheetKey)> mayGo;
+        std::function<void(const QString &SheetKey)> agree;
+    };
+    SheetFollowers followers;
+
+    // Before the window closes (the windows that follow its sheet then follow none): true
+    // when nothing typed would go, here or there, or when the user, asked once about all of
+    // it ("Нет" preselected), agrees to drop it.
+    bool mayCloseWindow();
 
     // Whether the form holds input that no save has written (the panels' one unsaved state).
     // The house of a new sheet chooses the list and counts as no input; so does the house just
@@ -129,7 +143,24 @@ private:
     // True when nothing unsaved would be lost, or the user agrees to drop it; the question
     // names what would be lost (the form, the lines of "Состав" when `linesCount`), "Нет"
     // preselected.
-    bool mayDropUnsavedInput(bool houseCounts, bool linesCount);
+    // With `next` (the sheet to be shown, empty for none), what the windows following the
+    // sheet would drop is asked about in the same one question.
+    bool mayDropUnsavedInput(bool houseCounts, bool linesCount, const QString *next = nullptr);
+    // Esc: true when the form may be cleared, asked once over this window and the windows
+    // that follow the sheet shown.
+    bool mayClearWithFollowers();
+    // What of this window goes, in words for a question naming several windows: the form
+    // (`form`: it holds input) and the lines of "Состав" of the sheet `linesSheet`.
+    QString unsavedWords(bool form, const QString &linesSheet) const;
+    // The lines of "Состав" holding changes not saved: their sheet's name, else empty.
+    QString unsavedLines() const;
+    // What the followers would drop by following `next` (empty: nothing), and their own
+    // question about it.
+    QString followersInputLost(const QString &next) const;
+    bool followersMayGo(const QString &next) const;
+    // One question over this window's input (`own`) and the followers' (`theirs`), ending in
+    // `action`; "Да" tells the followers that they may follow `next` without asking.
+    bool mayDropWithFollowers(const QString &own, const QString &theirs, const QString &next, const QString &action);
     // Before the stored sheet is printed: true when nothing unsaved (in the form or in the
     // lines) would be left out of the print, or the user agrees to print without it.
     bool mayPrintStored();
@@ -138,4 +169,7 @@ private:
     bool checkTextLengths();
     // The list's choice set back to the sheet the form shows, nothing loaded.
     void keepListOnShownSheet();
+    // While a deletion runs whose question named what the followers drop with the sheet:
+    // the clearing after it tells them that the user agreed.
+    bool followersDropWithDeletion = false;
 };

@@ -154,6 +154,19 @@ bool PanelWP::mayFollowSheet(const QString &SheetKey)
     return true;
 }
 
+QString PanelWP::inputLostFollowing(const QString &SheetKey)
+{
+    if (SheetKey == this->SheetKey || !partsHoldInput(this, true))
+        return QString();
+    const QString plan = pnlWorkPlan->shownPlanName();
+    return plan.isEmpty() ? tr("новый план работ") : tr("изменения %1").arg(plan);
+}
+
+void PanelWP::agreeToFollow(const QString &SheetKey)
+{
+    agreedSheet = SheetKey.isNull() ? QStringLiteral("") : SheetKey;
+}
+
 bool PanelWP::askToFollow(const QString &key)
 {
     followedSheetName = QStringLiteral("-");

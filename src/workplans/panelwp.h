@@ -37,6 +37,12 @@ public:
     // asked in the words of the plan ("Нет" preselected), agrees to drop it; the sheet then
     // announced is followed without asking again.
     Q_INVOKABLE bool mayFollowSheet(const QString &SheetKey);
+    // For one question of the inspection sheets' window over its own input and this one's:
+    // what following the sheet `SheetKey` would drop ("изменения плана работ №1 от
+    // 01.12.2026", "новый план работ"), empty when nothing typed would go; and, the user
+    // having agreed there, the sheet then announced is followed without asking again.
+    Q_INVOKABLE QString inputLostFollowing(const QString &SheetKey);
+    Q_INVOKABLE void agreeToFollow(const QString &SheetKey);
 
 protected:
     bool event(QEvent *event) override;
