@@ -225,7 +225,7 @@ bool MainWindow::dockInputMayGo(QDockWidget *dock)
     const int index = registryIndexOf(dock);
     if (index >= 0 && panelCodes.at(index) == QLatin1String("1")) {
         if (auto *head = dock->widget() ? dock->widget()->findChild<PanelZvInspectionSheets *>() : nullptr)
-            return head->mayCloseWindow();
+            return head->mayCloseWindow(tabClosingQuestion(dock));
     }
     return QAbstractBasePanel::windowInputMayGo(dock->widget(), tabClosingQuestion(dock));
 }

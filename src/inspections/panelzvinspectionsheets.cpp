@@ -436,12 +436,12 @@ bool PanelZvInspectionSheets::mayClearWithFollowers()
                                 tr("Очистить форму и отказаться от них?"));
 }
 
-bool PanelZvInspectionSheets::mayCloseWindow()
+bool PanelZvInspectionSheets::mayCloseWindow(const QString &ownQuestion)
 {
     QAbstractBasePanel *window = outermostPanel();
     const QString theirs = followersInputLost(QString());
     if (theirs.isEmpty())
-        return windowInputMayGo(window, closingQuestion());
+        return windowInputMayGo(window, ownQuestion);
     if (!partsHoldInput(window, true))
         return followersMayGo(QString());
     const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());

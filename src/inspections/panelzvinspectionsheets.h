@@ -64,8 +64,8 @@ public:
 
     // Before the window closes (the windows that follow its sheet then follow none): true
     // when nothing typed would go, here or there, or when the user, asked once about all of
-    // it ("Нет" preselected), agrees to drop it.
-    bool mayCloseWindow();
+    // it ("Нет" preselected), agrees to drop it. `ownQuestion` asks when only this window holds input.
+    bool mayCloseWindow(const QString &ownQuestion);
 
     // Whether the form holds input that no save has written (the panels' one unsaved state).
     // The house of a new sheet chooses the list and counts as no input; so does the house just

@@ -475,16 +475,5 @@ bool PanelOrderHead::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    // A key that moves the list's row moves the form to the order of that row as well.
-    if (event->type() == QEvent::KeyPress && watched == tblReference && movesListRow(static_cast<QKeyEvent *>(event))) {
-        // The list moves first (its own handling, past this filter), then the form follows.
-        static_cast<QObject *>(tblReference)->event(event);
-        const int row = tblReference->currentIndex().row();
-        if (row >= 0 && row != cmbList->currentIndex()) {
-            chooseListRow(row);
-            tblReference->setFocus();
-        }
-        return true;
-    }
     return takePanelKey(this, watched, event) || QReferencePanel::eventFilter(watched, event);
 }

@@ -177,6 +177,7 @@ signals:
 public slots:
     // Record side.
     void operateSelection(int index) override;
+    void operateKeyedSelection(const QModelIndex &index) override;
     void operateSaving() override;
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
@@ -246,8 +247,6 @@ private:
     // after the question when the form holds input not saved; "Нет" keeps the form and
     // puts the list back on the form's order.
     void chooseListRow(int row);
-    // A key that moves the list's current row (arrows, pages, Home, End, with Ctrl too).
-    static bool movesListRow(const QKeyEvent *event);
     void connectPeriod(bool on);
     // The list's columns laid out again for its viewport once its width has changed (the
     // list shown, the dock resized, a scroll bar come or gone).

@@ -374,22 +374,12 @@ void PanelOrderHead::chooseListRow(int row)
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-bool PanelOrderHead::movesListRow(const QKeyEvent *event)
+void PanelOrderHead::operateKeyedSelection(const QModelIndex &index)
 {
-    // Alt with a key is a command of the panel.
-    if (event->modifiers() & Qt::AltModifier)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
+    // The head asks its own question, as for a click, before the form follows the list.
+    if (index.isValid() && index.row() != cmbList->currentIndex())
+        chooseListRow(index.row());
+    tblReference->setFocus();
 }
 
 // ---- saving -------------------------------------------------------------------------------

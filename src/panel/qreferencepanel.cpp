@@ -102,6 +102,8 @@ void QReferencePanel::disconnectListSelection()
 
 void QReferencePanel::connectTableClicks()
 {
+    connect(tblReference, SIGNAL(rowChosenByKey(QModelIndex)), this, SLOT(operateKeyedSelection(QModelIndex)),
+            Qt::UniqueConnection);
     connect(tblReference, SIGNAL(clicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)),
             Qt::UniqueConnection);
 }
@@ -109,6 +111,7 @@ void QReferencePanel::connectTableClicks()
 void QReferencePanel::disconnectTableClicks()
 {
     disconnect(tblReference, SIGNAL(clicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)));
+    disconnect(tblReference, SIGNAL(rowChosenByKey(QModelIndex)), this, SLOT(operateKeyedSelection(QModelIndex)));
 }
 
 void QReferencePanel::connectComboToTable()
@@ -340,6 +343,15 @@ void QReferencePanel::operateSelection(const QModelIndex &index)
     cmbList->select(index.isValid() ? index.row() : -1);
     --tableChoosing;
     edName->setFocus();
+    emit rowSelected(cmbList->currentCode());
+}
+
+void QReferencePanel::operateKeyedSelection(const QModelIndex &index)
+{
+    ++tableChoosing;
+    cmbList->select(index.isValid() ? index.row() : -1);
+    --tableChoosing;
+    tblReference->setFocus();
     emit rowSelected(cmbList->currentCode());
 }
 

@@ -40,6 +40,9 @@ public slots:
     virtual void operateSelection(int index);
     virtual void operateSelectionTableRow(int index);
     virtual void operateSelection(const QModelIndex &index);
+    // A row chosen by the keys in the table (rowChosenByKey): the record shown as for a
+    // click, after the same question; the focus stays in the table to move on.
+    virtual void operateKeyedSelection(const QModelIndex &index);
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateDeletion() override;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -420,6 +421,38 @@ void QPopTableView::deleteModel()
 void QPopTableView::setColumnTextLines(int column, int lines)
 {
     texts->setWrappedLines(column, lines);
+}
+
+namespace {
+
+// A key that moves the current row without stretching a selection (Shift, or Ctrl with the
+// arrows, keeps or widens the rows selected for a group action).
+bool choosesRowByKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return modifiers == Qt::NoModifier;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void QPopTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int before = currentIndex().row();
+    QTableView::keyPressEvent(event);
+    const QModelIndex now = currentIndex();
+    if (choosesRowByKey(event) && now.isValid() && now.row() != before)
+        emit rowChosenByKey(now);
 }
 
 void QPopTableView::mousePressEvent(QMouseEvent *event)

@@ -75,6 +75,9 @@ public:
 
 signals:
     void rightClicked(QModelIndex index);
+    // The user moved the current row by the keys (Up, Down, Page Up/Down, Ctrl+Home/End),
+    // not stretching a selection: the row chosen as a click chooses it.
+    void rowChosenByKey(QModelIndex index);
     void columnsInfo();
     void checkStateChanged();
 
@@ -91,6 +94,7 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

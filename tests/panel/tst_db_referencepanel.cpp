@@ -344,6 +344,57 @@ private slots:
         QCOMPARE(listNames(panel->tblReference->model()), QStringList({"Кубический метр", "Метр", "Штука"}));
     }
 
+    // The keys that move the table's row choose that record as a click does: shown at once
+    // (the focus stays in the table to go on), after the one question when the form holds
+    // input; «Нет» keeps form and list on the record shown, so Alt+D names that one. Shift
+    // stretches a selection for a group action and chooses nothing.
+    void keysChooseTheRowAsAClickDoes()
+    {
+        UnitsPanel *panel = openWindow(0x27);
+        QVERIFY(panel);
+        clickRow(panel, 0);                          // Квадратный метр
+        QPopTableView *table = panel->tblReference;
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("8"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Кубический метр"));
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Штука"));
+        QTest::keyClick(table, Qt::Key_Up);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Метр"));
+
+        type(panel->edName, QStringLiteral("Метр погонный"));
+        table->setFocus();
+        {
+            MessageBoxAnswerer answerer({QMessageBox::No});
+            QTest::keyClick(table, Qt::Key_Up);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+        QCOMPARE(table->currentIndex().row(), 2);
+        QCOMPARE(panel->edName->text(), QStringLiteral("Метр погонный"));
+        {
+            MessageBoxAnswerer answerer({QMessageBox::No});
+            QTest::keyClick(table, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(units(), initialUnits);
+
+        {
+            MessageBoxAnswerer answerer({QMessageBox::Yes});
+            QTest::keyClick(table, Qt::Key_Down);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(panel->edName->text(), QStringLiteral("Штука"));
+
+        QTest::keyClick(table, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(table->selectedRows(0).size(), 2);
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("5"));
+        QCOMPARE(units(), initialUnits);
+    }
+
     void groupDeletion_data()
     {
         QTest::addColumn<bool>("referenced");     // the second picked unit is used by a norm
