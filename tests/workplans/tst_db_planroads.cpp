@@ -432,6 +432,100 @@ private slots:
         QCOMPARE(next, QStringList());
     }
 
+    void headRoadsKeepTheComposition_data()
+    {
+        QTest::addColumn<Part>("part");
+        QTest::addColumn<bool>("save");
+        const QList<QPair<const char *, Part>> parts{{"a constant line's months", ConstLine},
+                                                     {"a new constant line", NewConstLine},
+                                                     {"a management line's percent", ManagePercent},
+                                                     {"a defect line's months cell", DefectCell}};
+        for (const auto &part : parts) {
+            QTest::addRow("%s, the head's note saved", part.first) << part.second << true;
+            QTest::addRow("%s, the plan double-clicked", part.first) << part.second << false;
+        }
+    }
+
+    // Input typed in "Состав", then the head's note typed and saved with "Ok", or the plan
+    // shown double-clicked in the list (which shows "Состав"): the note is stored, and what
+    // "Состав" holds stays typed on the plan shown, still asked about.
+    void headRoadsKeepTheComposition()
+    {
+        QFETCH(Part, part);
+        QFETCH(bool, save);
+        QVERIFY(showPlanOne());
+        const QString typed = type(part);
+        panel->tabWidget->setCurrentIndex(0);
+        {
+            DialogAnswerer answerer;
+            if (save) {
+                head()->edComment->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(head()->edComment, Qt::Key_End);
+                QTest::keyClicks(head()->edComment, QStringLiteral(" Y"));
+                QTest::mouseClick(head()->pbOk, Qt::LeftButton);
+            } else {
+                const QRect cell = head()->tblReference->visualRect(
+                    head()->tblReference->model()->index(rowOf(head()->cmbList, QStringLiteral("1")), 2));
+                QTest::mouseDClick(head()->tblReference->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            }
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        if (save)
+            QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1")),
+                     QStringLiteral("Весенний осмотр Y"));
+        else
+            QCOMPARE(panel->tabWidget->currentIndex(), 1);
+        QCOMPARE(head()->PlanKey, QStringLiteral("1"));
+        QCOMPARE(lines()->PlanKey, QStringLiteral("1"));
+        QCOMPARE(shown(part), typed);
+        if (part == ConstLine)
+            QCOMPARE(lines()->pnlConstExps->cmbList->currentCode(), QStringLiteral("1"));
+        QVERIFY(closingAsks());
+    }
+
+    // Alt+D in the head over months typed in "Постоянные затраты": the question names the
+    // plan, "Нет" keeps the plan and the months; "Да" deletes the plan and leaves nothing
+    // unsaved. Alt+D in "Постоянные затраты" over a percent typed in "Затраты на
+    // управление": the line goes, the percent stays typed, and nothing else is left.
+    void deletionsLeaveNothingUnsaved()
+    {
+        QVERIFY(showPlanOne());
+        const QString months = type(ConstLine);
+        panel->tabWidget->setCurrentIndex(0);
+        head()->edComment->setFocus(Qt::MouseFocusReason);
+        const auto headDeletion = [this] { QTest::keyClick(head()->edComment, Qt::Key_D, Qt::AltModifier); };
+        const QStringList no = answering(headDeletion, false);
+        QCOMPARE(no, QStringList{"Удалить план работ 01.12.2026, №1 / ул. Ленина д. 12 вместе с его строками затрат "
+                                 "и работами?"});
+        QCOMPARE(head()->PlanKey, QStringLiteral("1"));
+        QCOMPARE(shown(ConstLine), months);
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM zv_work_plans WHERE plan_key = 1")), QStringLiteral("1"));
+
+        const QString percent = type(ManagePercent);
+        openExpenseTab(0);
+        lines()->pnlConstExps->edTotalSum->QWidget::setFocus(Qt::MouseFocusReason);
+        const QStringList line = answering(
+            [this] { QTest::keyClick(lines()->pnlConstExps->edTotalSum, Qt::Key_D, Qt::AltModifier); }, true);
+        QCOMPARE(line.size(), 1);
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM zv_work_plan_const_exps WHERE plan_key = 1")),
+                 QStringLiteral("0"));
+        QCOMPARE(shown(ManagePercent), percent);
+        QVERIFY(closingAsks());
+        openExpenseTab(2);
+        QCOMPARE(answering([this] { take(EscLines); }, true).size(), 1);
+        QVERIFY(!closingAsks());
+
+        type(NewConstLine);
+        panel->tabWidget->setCurrentIndex(0);
+        head()->edComment->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(answering(headDeletion, true).size(), 1);
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM zv_work_plans WHERE plan_key = 1")), QStringLiteral("0"));
+        QVERIFY(head()->PlanKey.isEmpty());
+        QCOMPARE(shown(NewConstLine), QString());
+        QVERIFY(!closingAsks());
+    }
+
     // Nothing typed: every road asks nothing, and the list roads show the plan chosen.
     void nothingTypedAsksNothing()
     {
