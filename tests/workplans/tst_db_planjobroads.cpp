@@ -4,9 +4,11 @@
 // for the same change, its resources with it; a volume or a resource's price typed asks on
 // every road that would drop it, and "Нет" keeps it on the job shown.
 #include "planfixtures.h"
+#include "popupkeys.h"
 
 #include "panelzvworkplanjoblines.h"
 #include "qabstractbasepanel.h"
+#include "qpopcomboboxwithrefdialog.h"
 
 #include <QMessageBox>
 
@@ -133,6 +135,60 @@ private slots:
         }
         QCOMPARE(storedJob(copy), storedJob("9"));
         QVERIFY(storedJob("9") != before);
+        QVERIFY(!asks(jobs.window));
+    }
+
+    // A new job's volume, time, pay, materials and insurance coefficient typed or chosen, then
+    // the job picked (job 3 has a labour norm and costs of its own in the directory): what was
+    // typed stays, counts as typed, and is what "Ok" stores; the figures not typed are the
+    // job's.
+    void typedFiguresStayWhenTheJobIsPicked()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        enter(panel->edVolume, "4");
+        enter(panel->edTime, "7");
+        enter(panel->edPrice, "100");
+        enter(panel->edMaterials, "55");
+        // "Страх. льгот." (0,15) chosen from the list in place of the default "Страх." (0,3).
+        QPopComboBox *insurance = panel->cmbKoefInsurance->cmbComboBox;
+        QApplication::setActiveWindow(jobs.window);
+        const int from = insurance->currentIndex();
+        int to = -1;
+        for (int row = 0; row < insurance->count(); ++row) {
+            if (insurance->codeAt(row) == QLatin1String("23"))
+                to = row;
+        }
+        QVERIFY(to >= 0 && to != from);
+        QVERIFY(PopupKeys::openList(insurance));
+        for (int step = from; step != to; step += to > from ? 1 : -1)
+            PopupKeys::press(to > from ? Qt::Key_Down : Qt::Key_Up);
+        PopupKeys::press(Qt::Key_Return);
+        QCOMPARE(insurance->currentCode(), QStringLiteral("23"));
+        jobs.pickJob({"1", "3"});
+        QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel->edVolume->dbText().toDouble(), 4.0);
+        QCOMPARE(panel->edTime->dbText().toDouble(), 7.0);
+        QCOMPARE(panel->edPrice->dbText().toDouble(), 100.0);
+        QCOMPARE(panel->edMaterials->dbText().toDouble(), 55.0);
+        QCOMPARE(insurance->currentCode(), QStringLiteral("23"));
+        QCOMPARE(panel->edInsurance->dbText().toDouble(), 15.0);
+        // The job's norm: 1,8 for a unit.
+        QCOMPARE(panel->edNormBy->dbText().toDouble(), 7.2);
+        QVERIFY(asks(jobs.window));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel->operateSaving();
+        }
+        QCOMPARE(rows("SELECT job_key, volume, temp_by, price, cost_materials FROM ZV_Work_Plans_Lines WHERE line_key <> 9")
+                     .value(0)
+                     .split(QLatin1Char('|'))
+                     .mid(0, 1),
+                 QStringList{"3"});
+        QCOMPARE(number("SELECT temp_by FROM ZV_Work_Plans_Lines WHERE line_key <> 9", 2), QStringLiteral("7.00"));
+        QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key <> 9", 2), QStringLiteral("100.00"));
+        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key <> 9", 2), QStringLiteral("55.00"));
+        QCOMPARE(value("SELECT koeff_insur FROM ZV_Work_Plans_Lines WHERE line_key <> 9"), QStringLiteral("23"));
         QVERIFY(!asks(jobs.window));
     }
 
