@@ -526,6 +526,32 @@ private slots:
         QVERIFY(!closingAsks());
     }
 
+    // "Скопировать" in the head shows the copy: months typed in "Постоянные затраты" of the
+    // plan copied would go with it, so it asks first; "Нет" copies nothing and keeps them,
+    // "Да" shows the copy with nothing left unsaved. Nothing typed there: no question.
+    void copyAsksAboutTheComposition()
+    {
+        QVERIFY(showPlanOne());
+        const QString months = type(ConstLine);
+        panel->tabWidget->setCurrentIndex(0);
+        const QStringList no = answering([this] { head()->actCopy->trigger(); }, false);
+        QCOMPARE(no.size(), 1);
+        QVERIFY2(no.first().contains(QStringLiteral("плана работ №1 от 01.12.2026")), qPrintable(no.first()));
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM zv_work_plans")), QStringLiteral("3"));
+        QCOMPARE(head()->PlanKey, QStringLiteral("1"));
+        QCOMPARE(shown(ConstLine), months);
+
+        QCOMPARE(answering([this] { head()->actCopy->trigger(); }, true).size(), 1);
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM zv_work_plans")), QStringLiteral("4"));
+        const QString copy = head()->PlanKey;
+        QVERIFY(!copy.isEmpty() && copy != QLatin1String("1"));
+        QCOMPARE(lines()->PlanKey, copy);
+        QVERIFY(!closingAsks());
+
+        QCOMPARE(answering([this] { head()->actCopy->trigger(); }, false), QStringList());
+        QCOMPARE(single(QStringLiteral("SELECT COUNT(*) FROM zv_work_plans")), QStringLiteral("5"));
+    }
+
     // Nothing typed: every road asks nothing, and the list roads show the plan chosen.
     void nothingTypedAsksNothing()
     {
