@@ -314,6 +314,11 @@ void PanelRegularWork::loadRecord()
     // A listed order is only shown: choosing it changes no input.
 }
 
+bool PanelRegularWork::needUpdate()
+{
+    return false;
+}
+
 void PanelRegularWork::operateDeletion()
 {
 }

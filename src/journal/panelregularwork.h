@@ -64,6 +64,9 @@ public:
     void beforeInsert() override;
     void fillFields(QSqlQuery query) override;
     void loadRecord() override;
+    // A listed order chosen is only shown: the form always holds a series still to issue, so
+    // that what the user typed into it stays typed input whichever order the list shows.
+    bool needUpdate() override;
 
 public slots:
     void setFocusFromMain();

@@ -210,6 +210,13 @@ void PanelCalculTariffs::followStoredFigures()
     showWhetherUpToDate();
 }
 
+void PanelCalculTariffs::followSavedHead()
+{
+    readHead();
+    showStored();
+    showWhetherUpToDate();
+}
+
 QString PanelCalculTariffs::showStoredAnew()
 {
     readHead();

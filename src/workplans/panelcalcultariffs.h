@@ -85,6 +85,9 @@ public slots:
     // The figures shown follow what is stored when it changed since they were shown,
     // keeping what the user typed in the tabs.
     void followStoredFigures();
+    // The plan's head saved (its number, date, house and so its area may be others now): the
+    // head read anew and every tab as stored now, keeping what the user typed in the tabs.
+    void followSavedHead();
     // Alt+R, "Обновить" (QAbstractBasePanel, which reads the tabs' panels as parts of the
     // window after this one): the head and the area, handed to the tabs, and whether the
     // stored figures are up to date.

@@ -81,6 +81,9 @@ public:
     // The plan the form shows, in the words of a question: "плана работ №2 от 05.12.2026", or
     // empty for a new plan.
     QString shownPlanName() const;
+    // Whether the tabs that follow the head in its window ("Состав") hold input typed and not
+    // saved.
+    bool compositionTyped();
     // The focus to the first field the user may edit.
     void focusFirstField();
 

@@ -86,6 +86,14 @@ void PanelWorkPlan::operateCopying()
                                    QMessageBox::Ok);
         return;
     }
+    // The copy is shown once saved: what is typed in the tabs that follow the head (the
+    // lines of the plan copied) would go with the plan left, so it goes only after a question.
+    // What is typed in the head itself is copied.
+    if (compositionTyped()
+        && !confirmed(tr("Изменения во вкладке «Состав» %1 не сохранены. Скопировать план работ и отказаться от "
+                         "них?")
+                          .arg(shownPlanName())))
+        return;
     const QString number = edNumber->text();
     const QString sheet = cmbSheet->currentCode();
     const QString keptSheet = storedSheet;
@@ -109,6 +117,19 @@ void PanelWorkPlan::operateCopying()
     RefBookList::reselect(this, original);
     tblReference->selectRow(cmbList->currentIndex());
     PlanKey = original;
+}
+
+bool PanelWorkPlan::compositionTyped()
+{
+    QAbstractBasePanel *whole = outermostPanel();
+    if (whole == this)
+        return false;
+    // The panels of the window other than the head.
+    for (QAbstractBasePanel *part : whole->findChildren<QAbstractBasePanel *>()) {
+        if (part != this && !isAncestorOf(part) && partsHoldInput(part, true))
+            return true;
+    }
+    return false;
 }
 
 bool PanelWorkPlan::postSave()

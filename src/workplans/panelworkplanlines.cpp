@@ -874,8 +874,10 @@ void PanelWorkPlanLines::jobPicked()
     }
     if (cmbList->currentIndex() >= 0)
         startNewLine();
-    // A volume typed for a job of another unit of measure is none of the new job's.
-    if (!shownJobKey.isEmpty() && jobMeasure(shownJobKey) != jobMeasure(chosen))
+    // A volume typed for a job of another unit of measure is none of the new job's; one typed
+    // before any job is (the sections of the directory passed on the way have no unit).
+    const QString measure = jobMeasure(chosen);
+    if (!volumeUnit.isEmpty() && !measure.isEmpty() && volumeUnit != measure)
         edVolume->clear();
     JobKeyChanged();
 }

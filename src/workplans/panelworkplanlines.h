@@ -22,7 +22,8 @@
 //
 // Every figure of a line follows the job it names. A job chosen anew brings all its
 // figures (a part the directory leaves empty stays empty, and the sum counts what the job
-// has); a stored line keeps its job: another job picked for it becomes a new line, the
+// has), except a time, pay, machines or materials the user typed before choosing it, which
+// stay as typed; a stored line keeps its job: another job picked for it becomes a new line, the
 // user told so, and the stored line stays as it is. Only a job of the directory, never a
 // group of it, is saved. The resources are written with their job on "Ok", in its
 // transaction.
@@ -164,6 +165,10 @@ private:
     // The labour and time for the volume (the time anew when the labour changed or
     // `newJob`), the resources for a new volume, then the costs and the sum.
     void followVolume(bool newJob);
+    // Whether the user typed a figure into `field` (not emptied it): a job chosen then keeps it.
+    bool typedFigure(const QDoubleEdit *field) const;
+    // The unit of measure of the job the volume was last given for (empty: none yet).
+    QString volumeUnit;
     // The machines and the materials for the volume (from the resources of their kind, or
     // from the unit costs where they follow the volume), then the sum.
     void refreshCosts();

@@ -51,6 +51,8 @@ const char *const insuranceWord = "страх";
 void PanelWorkPlanLines::JobKeyChanged()
 {
     const QString key = pnlJob->currentKey();
+    // A time the user typed before choosing the job stays as typed.
+    const QString typedTime = !key.isEmpty() && !recordLoaded && typedFigure(edTime) ? edTime->dbText() : QString();
     populateComboBox();
     // The resources shown are those of the job being edited: none for a new one. A row
     // typed for the job shown before belongs to no other.
@@ -94,14 +96,21 @@ void PanelWorkPlanLines::JobKeyChanged()
         // the machines leave them out) over the unit's labour norm. A part the directory
         // leaves empty counts as none where parts are added; a cost of which the job has
         // no part at all stays empty.
+        // A pay, machines or materials the user typed before choosing the job stay as typed.
         const PlanJobPay pay(JobUnitCosts::wages(worker, mechanic), index, baseNorm);
-        showNumber(edPrice, pay.rounded(edPrice->decimals()));
+        if (!typedFigure(edPrice))
+            showNumber(edPrice, pay.rounded(edPrice->decimals()));
         unitMachines = PlanLineFigures::unitCostAtIndex(JobUnitCosts::machineOperation(mechanism, mechanic), index);
         unitMaterials = PlanLineFigures::unitCostAtIndex(material, index);
-        machinesTyped = false;
-        materialsTyped = false;
+        machinesTyped = typedFigure(edMachines);
+        materialsTyped = typedFigure(edMaterials);
     }
     shownJobKey = key;
+    // The unit of the volume: the job's; a section of the directory keeps the unit of the job
+    // shown before it, and no job none.
+    const QString unit = jobMeasure(key);
+    if (key.isEmpty() || !unit.isEmpty())
+        volumeUnit = unit;
     // A job chosen anew takes all its figures: the norm, the charges on its pay, the labour
     // and time of the volume, its machines and materials, and the sum of what it has.
     if (quietDepth > 0)
@@ -109,6 +118,10 @@ void PanelWorkPlanLines::JobKeyChanged()
     koefChanged(4);
     if (!recordLoaded)
         followVolume(true);
+    if (!typedTime.isEmpty()) {
+        showNumber(edTime, typedTime);
+        SumFullRecalc();
+    }
 }
 
 // ---- coefficients --------------------------------------------------------------------
@@ -166,13 +179,26 @@ void PanelWorkPlanLines::populateComboBox()
     const QString storedNorm = keepChosen ? loadedKoefs.value(0) : QString();
     const QString storedInsurance = keepChosen ? loadedKoefs.value(1) : QString();
     const QString storedOther = keepChosen ? loadedKoefs.value(2) : QString();
+    // A coefficient the user chose stays chosen: the job chosen afterwards proposes its own
+    // only where the user chose none.
+    const auto usersChoice = [this, keepChosen](QPopComboBoxWithRefDialog *combo, QString *code) {
+        if (keepChosen || !typedInto(combo))
+            return false;
+        *code = combo->cmbComboBox->currentCode();
+        return true;
+    };
 
     const QString jobKoef = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("koeff_2"),
                                            QStringLiteral("job_key"), sqlValue(pnlJob->currentKey()), true);
+    QString chosenNorm;
+    const bool normChosen = usersChoice(cmbKoefNorm, &chosenNorm);
     QStringList normOffered{jobKoef};
     if (keepChosen)
         normOffered << storedNorm;
-    fillKoefCombo(cmbKoefNorm, koefListQuery(validity, QString(), normOffered), keepChosen ? storedNorm : jobKoef);
+    if (normChosen)
+        normOffered << chosenNorm;
+    fillKoefCombo(cmbKoefNorm, koefListQuery(validity, QString(), normOffered),
+                  keepChosen ? storedNorm : normChosen ? chosenNorm : jobKoef);
 
     for (const auto &[combo, word, stored] :
          {std::make_tuple(cmbKoefOther, QString::fromUtf8(otherWord), storedOther),
@@ -180,9 +206,11 @@ void PanelWorkPlanLines::populateComboBox()
         const QString filter = QStringLiteral(" AND lower(koef_name_short) LIKE '%%1%' AND NOT "
                                               "(lower(koef_name_short) LIKE '%%1%вып%')")
                                    .arg(word);
-        const QStringList offered = keepChosen ? QStringList{stored} : QStringList{};
+        QString chosen;
+        const bool userChose = usersChoice(combo, &chosen);
+        const QStringList offered = keepChosen ? QStringList{stored} : userChose ? QStringList{chosen} : QStringList{};
         fillKoefCombo(combo, koefListQuery(validity, filter, offered),
-                      keepChosen ? stored : koefDefault(word, defaultValidity));
+                      keepChosen ? stored : userChose ? chosen : koefDefault(word, defaultValidity));
     }
     koefChanged(4);
 }
@@ -263,6 +291,11 @@ void PanelWorkPlanLines::followVolume(bool newJob)
         pnlJobLines->sum_recalc_from_volume_change();
     }
     refreshCosts();
+}
+
+bool PanelWorkPlanLines::typedFigure(const QDoubleEdit *field) const
+{
+    return typedInto(field) && !field->dbText().isEmpty();
 }
 
 void PanelWorkPlanLines::PriceChanged()

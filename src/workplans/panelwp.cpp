@@ -72,11 +72,15 @@ void PanelWP::enableLinesByList()
 void PanelWP::ChangeSheetPlanKey(QString PlanKey, bool NeedFocusChange)
 {
     // Another plan shown (the question before it weighed "Состав" too): what was typed in
-    // the tabs goes with the plan left.
-    if (PlanKey != pnlCalculTariffs->PlanKey)
+    // the tabs goes with the plan left. The plan shown saved or read again: the tabs follow
+    // its head, keeping what was typed in them.
+    if (PlanKey != pnlCalculTariffs->PlanKey) {
         pnlCalculTariffs->dropTypedInput();
-    pnlCalculTariffs->PlanKey = PlanKey;
-    pnlCalculTariffs->initInfo();
+        pnlCalculTariffs->PlanKey = PlanKey;
+        pnlCalculTariffs->initInfo();
+    } else {
+        pnlCalculTariffs->followSavedHead();
+    }
     tabWidget->setTabEnabled(linesTab, !PlanKey.isEmpty());
     if (NeedFocusChange)
         GoToLines();
@@ -86,7 +90,10 @@ void PanelWP::GoToLines()
 {
     tabWidget->setTabEnabled(linesTab, true);
     tabWidget->setCurrentIndex(linesTab);
-    operateSelection();
+    // What is typed in "Состав" stays as it is; without it the tabs start from their first
+    // line.
+    if (!partsHoldInput(pnlCalculTariffs, true))
+        operateSelection();
 }
 
 void PanelWP::operateSelection()

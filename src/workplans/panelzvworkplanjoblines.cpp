@@ -656,10 +656,12 @@ void PanelZvWorkPlanJobLines::operateClearing(bool changeFocus)
     tblReference->clearSelection();
     // A new resource: no list row stays chosen under the emptied edit row, or the next
     // save would overwrite that row.
-    if (cmbList->currentIndex() >= 0)
+    if (cmbList->currentIndex() >= 0) {
         cmbList->setCurrentIndex(-1);
-    else
+    } else {
         clearForNew();
+        takeInputsAsShown();
+    }
     if (changeFocus) {
         tblReference->clear();
         LineKey.clear();
@@ -686,6 +688,10 @@ void PanelZvWorkPlanJobLines::clearEditRow()
     lblRecommendedNormBy->clear();
     lblRecommendedPrice->clear();
     get_sum_full(false);
+    // The emptied row is a new resource as the program prepares it: what was typed into the
+    // row it showed is gone with it, and nothing is left unsaved.
+    formShowsNewRecord();
+    takeInputsAsShown();
 }
 
 void PanelZvWorkPlanJobLines::operateClearing()

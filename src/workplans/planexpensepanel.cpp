@@ -498,7 +498,10 @@ void PlanExpensePanel::showStoredList()
         } else {
             clearForNew();
         }
-    } else if (!edMonths->text().isEmpty() && !edTotalSum->text().isEmpty()) {
+    } else if ((typedInto(edMonths) || typedInto(edTotalSum)) && !edMonths->text().isEmpty()
+               && !edTotalSum->text().isEmpty()) {
+        // The tariff of months or a total the user typed follows the area now; a line shown
+        // as stored keeps its stored tariff.
         recalcTariff();
     }
     GetSum(false);

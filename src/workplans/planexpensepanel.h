@@ -69,8 +69,9 @@ public:
 
     // The list (and the sums) as stored now, the line shown kept with what the user typed
     // in it; a line that is gone from the list is shown no longer, unless the user typed in
-    // it: the input stays, and "Ok" tells that the line was deleted. A tariff in the form is
-    // figured at the area the panel holds now.
+    // it: the input stays, and "Ok" tells that the line was deleted. A tariff of months or a
+    // total the user typed is figured at the area the panel holds now; the tariff of a line
+    // shown as stored stays as stored.
     void showStoredList();
     // The list and the line `code` read anew (what was typed in it is dropped); without
     // it in the list the form starts clean.

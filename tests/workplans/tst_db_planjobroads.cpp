@@ -1,0 +1,262 @@
+// The jobs window of a plan's expense line on the roads that leave what it shows: a resource
+// row deleted (Alt+D, "Да") leaves nothing unsaved, so that closing, Esc and Alt+R ask
+// nothing; a job copied and its copy's volume changed gives the figures the original gives
+// for the same change, its resources with it; a volume or a resource's price typed asks on
+// every road that would drop it, and "Нет" keeps it on the job shown.
+#include "planfixtures.h"
+#include "popupkeys.h"
+
+#include "panelzvworkplanjoblines.h"
+#include "qabstractbasepanel.h"
+#include "qpopcomboboxwithrefdialog.h"
+
+#include <QMessageBox>
+
+using namespace PlanFixture;
+
+namespace {
+
+// Job 9 of constant line 1 of plan 1, volume 4, with a material and a machine of its own.
+const char *const jobSql =
+    "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key, expenditure_code, tariff_sum, total_sum, "
+    "call_reason, calc_monthes) VALUES (1, 1, 1, 0, 0, NULL, 12);\n"
+    "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, volume, norm, norm_by, price, "
+    "insurance, other, sum_by_volume, cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+    "koeff_other, machines_typed, materials_typed) VALUES (9, 1, 1, 2, 4, 3, 12, 80, 24, 8, 15, 25, 1407, 1, 12, "
+    "11, 21, 31, 0, 0);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
+    "sum_plan, price) VALUES (1, 9, 501, 0.25, 1, 5005, 25, 25);\n"
+    "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key, element_key, norm, norm_by, measure_key, "
+    "sum_plan, price) VALUES (2, 9, 503, 0.1, 0.4, 5010, 15, 37.5);\n";
+
+// A job's figures as stored, and its resources' (element, consumption, cost).
+QStringList storedJob(const QString &key)
+{
+    QStringList figures = rows(QStringLiteral("SELECT volume, temp_by, sum_by_volume, cost_materials, sum_full "
+                                              "FROM ZV_Work_Plans_Lines WHERE line_key = %1")
+                                   .arg(key));
+    for (QString &row : figures) {
+        QStringList values = row.split(QLatin1Char('|'));
+        for (QString &v : values)
+            v = roundNumber(v, 2);
+        row = values.join(QLatin1Char('|'));
+    }
+    for (const QString &resource : rows(QStringLiteral("SELECT element_key, norm_by, sum_plan FROM "
+                                                       "ZV_Work_Plans_Job_Lines WHERE line_key = %1 ORDER BY 1")
+                                             .arg(key))) {
+        QStringList values = resource.split(QLatin1Char('|'));
+        values[1] = roundNumber(values.at(1), 4);
+        values[2] = roundNumber(values.at(2), 2);
+        figures << values.join(QLatin1Char('|'));
+    }
+    return figures;
+}
+
+bool asks(QWidget *window)
+{
+    DialogAnswerer answerer({QMessageBox::No});
+    QAbstractBasePanel::windowInputMayGo(window, QAbstractBasePanel::closingQuestion());
+    return !answerer.texts.isEmpty();
+}
+
+} // namespace
+
+class TestPlanJobRoads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        PLAN_DB_OPEN();
+        QVERIFY(exec(QString::fromUtf8(jobSql)));
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    // A resource row of the job shown deleted by Alt+D in its table, "Да": the job's figures
+    // stored without it are what the form shows, and nothing is left to ask about.
+    void deletedResourceLeavesNothingUnsaved()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        QVERIFY(!asks(jobs.window));
+        const int row = modelColumn(resources->tblReference->model(), 1).indexOf(QStringLiteral("2"));
+        QVERIFY(row >= 0);
+        resources->tblReference->setFocus(Qt::MouseFocusReason);
+        resources->cmbList->select(row);
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            QTest::keyClick(resources->tblReference, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts, QStringList{"Удалить строку «Подъемник» (Механизм) из описания работы?"});
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9"), QStringLiteral("1"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+        QCOMPARE(panel->edSumFull->dbText(), roundNumber(value("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 9"), 2));
+        QVERIFY(!asks(jobs.window));
+        DialogAnswerer none;
+        QTest::keyClick(resources->tblReference, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClick(panel->edVolume, Qt::Key_Escape);
+        QCOMPARE(none.texts, QStringList());
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+        QVERIFY(!asks(jobs.window));
+    }
+
+    // Job 9 copied, the copy's volume doubled and saved; the original's volume then doubled
+    // and saved: both stored alike, the resources following the volume in both.
+    void copiedJobFollowsLikeItsOriginal()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        const QStringList before = storedJob("9");
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel->operateCopying();
+        }
+        const QString copy = panel->cmbList->currentCode();
+        QVERIFY(!copy.isEmpty() && copy != QLatin1String("9"));
+        QStringList copied = storedJob(copy);
+        QCOMPARE(copied, before);
+        QVERIFY(!asks(jobs.window));
+
+        enter(panel->edVolume, "8");
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel->operateSaving();
+        }
+        jobs.chooseRow("9");
+        enter(panel->edVolume, "8");
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel->operateSaving();
+        }
+        QCOMPARE(storedJob(copy), storedJob("9"));
+        QVERIFY(storedJob("9") != before);
+        QVERIFY(!asks(jobs.window));
+    }
+
+    // A new job's volume, time, pay, materials and insurance coefficient typed or chosen, then
+    // the job picked (job 3 has a labour norm and costs of its own in the directory): what was
+    // typed stays, counts as typed, and is what "Ok" stores; the figures not typed are the
+    // job's.
+    void typedFiguresStayWhenTheJobIsPicked()
+    {
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        enter(panel->edVolume, "4");
+        enter(panel->edTime, "7");
+        enter(panel->edPrice, "100");
+        enter(panel->edMaterials, "55");
+        // "Страх. льгот." (0,15) chosen from the list in place of the default "Страх." (0,3).
+        QPopComboBox *insurance = panel->cmbKoefInsurance->cmbComboBox;
+        QApplication::setActiveWindow(jobs.window);
+        const int from = insurance->currentIndex();
+        int to = -1;
+        for (int row = 0; row < insurance->count(); ++row) {
+            if (insurance->codeAt(row) == QLatin1String("23"))
+                to = row;
+        }
+        QVERIFY(to >= 0 && to != from);
+        QVERIFY(PopupKeys::openList(insurance));
+        for (int step = from; step != to; step += to > from ? 1 : -1)
+            PopupKeys::press(to > from ? Qt::Key_Down : Qt::Key_Up);
+        PopupKeys::press(Qt::Key_Return);
+        QCOMPARE(insurance->currentCode(), QStringLiteral("23"));
+        jobs.pickJob({"1", "3"});
+        QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("3"));
+        QCOMPARE(panel->edVolume->dbText().toDouble(), 4.0);
+        QCOMPARE(panel->edTime->dbText().toDouble(), 7.0);
+        QCOMPARE(panel->edPrice->dbText().toDouble(), 100.0);
+        QCOMPARE(panel->edMaterials->dbText().toDouble(), 55.0);
+        QCOMPARE(insurance->currentCode(), QStringLiteral("23"));
+        QCOMPARE(panel->edInsurance->dbText().toDouble(), 15.0);
+        // The job's norm: 1,8 for a unit.
+        QCOMPARE(panel->edNormBy->dbText().toDouble(), 7.2);
+        QVERIFY(asks(jobs.window));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel->operateSaving();
+        }
+        QCOMPARE(rows("SELECT job_key, volume, temp_by, price, cost_materials FROM ZV_Work_Plans_Lines WHERE line_key <> 9")
+                     .value(0)
+                     .split(QLatin1Char('|'))
+                     .mid(0, 1),
+                 QStringList{"3"});
+        QCOMPARE(number("SELECT temp_by FROM ZV_Work_Plans_Lines WHERE line_key <> 9", 2), QStringLiteral("7.00"));
+        QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key <> 9", 2), QStringLiteral("100.00"));
+        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key <> 9", 2), QStringLiteral("55.00"));
+        QCOMPARE(value("SELECT koeff_insur FROM ZV_Work_Plans_Lines WHERE line_key <> 9"), QStringLiteral("23"));
+        QVERIFY(!asks(jobs.window));
+    }
+
+    void typedInputAsks_data()
+    {
+        QTest::addColumn<bool>("resource");
+        QTest::addColumn<QString>("road");
+        for (const bool resource : {false, true}) {
+            const char *part = resource ? "a resource's price" : "the volume";
+            QTest::addRow("%s, another job clicked", part) << resource << "list";
+            QTest::addRow("%s, Alt+R", part) << resource << "refresh";
+            QTest::addRow("%s, Esc", part) << resource << "esc";
+            QTest::addRow("%s, the window closed", part) << resource << "close";
+        }
+    }
+
+    // The volume of job 9, or the price of its material, typed: the road asks once; "Нет"
+    // keeps job 9 with what was typed, "Да" drops it.
+    void typedInputAsks()
+    {
+        QFETCH(bool, resource);
+        QFETCH(QString, road);
+        QVERIFY(exec(QStringLiteral("INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key, job_key, "
+                                    "volume, sum_full, number_of_works) VALUES (10, 1, 1, 3, 2, 100, 1)")));
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        QDoubleEdit *typedInto = resource ? resources->edPrice : panel->edVolume;
+        if (resource)
+            resources->cmbList->select(modelColumn(resources->tblReference->model(), 1).indexOf(QStringLiteral("1")));
+        enter(typedInto, "5");
+        const auto take = [&] {
+            if (road == QLatin1String("list")) {
+                const int row = jobs.listKeys().indexOf(QStringLiteral("10"));
+                const QRect cell = panel->tblReference->visualRect(panel->tblReference->model()->index(row, 0));
+                QTest::mouseClick(panel->tblReference->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            } else if (road == QLatin1String("refresh")) {
+                QTest::keyClick(typedInto, Qt::Key_R, Qt::AltModifier);
+            } else if (road == QLatin1String("esc")) {
+                QTest::keyClick(typedInto, Qt::Key_Escape);
+            } else {
+                jobs.window->close();
+            }
+            QApplication::processEvents();
+        };
+        {
+            DialogAnswerer answerer({QMessageBox::No, QMessageBox::No});
+            take();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QVERIFY(jobs.window && jobs.window->isVisible());
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+        QCOMPARE(panel->tblReference->currentIndex().row(), jobs.listKeys().indexOf(QStringLiteral("9")));
+        QCOMPARE(typedInto->dbText().toDouble(), 5.0);
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+            take();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        if (road == QLatin1String("close")) {
+            QTRY_VERIFY(!jobs.window || !jobs.window->isVisible());
+            return;
+        }
+        QVERIFY(typedInto->dbText().toDouble() != 5.0);
+        QVERIFY(!asks(jobs.window));
+    }
+};
+
+RUSSIAN_LOCALE_TEST_MAIN(TestPlanJobRoads)
+#include "tst_db_planjobroads.moc"
