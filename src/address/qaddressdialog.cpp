@@ -10,6 +10,7 @@
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -340,18 +341,24 @@ void QAddressDialog::pbCancel_clicked()
     reject();
 }
 
+void QAddressDialog::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !AddressDialogForm::mayCancel(this)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool QAddressDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        // Something changed goes only after the question.
-        if (!AddressDialogForm::escMayClear(this))
-            return true;
-        clearWidgets(this, nullptr, nullptr);
-        AddressDialogForm::forgetEdits(this);
-        cmbRegion->setFocus();
+        // Esc is "Отмена": something changed goes only after the question.
+        if (AddressDialogForm::mayCancel(this))
+            pbCancel_clicked();
         return true;
     default:
         return true;

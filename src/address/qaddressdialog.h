@@ -5,7 +5,8 @@
 // the code of the deepest chosen object. It edits its caller's AddressRecord in place
 // on OK and tells its parent the outcome by sending it an event of type QEvent::User
 // whose accepted flag is set for OK and clear for Cancel. Closed, it hides and stays a
-// child of its parent.
+// child of its parent. Esc and the window's ✕ are "Отмена", asked first where something was
+// changed.
 #include <QDialog>
 #include <QString>
 
@@ -34,6 +35,12 @@ public:
     void setObjectSearch(QString *objectCode, const QString &caption, const QString &queryTemplate);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+protected:
+    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
+    void closeEvent(QCloseEvent *event) override;
+
+public:
 
     QPopAdrComboBox *cmbRegion = nullptr;
     QPopAdrComboBox *cmbArea = nullptr;

@@ -9,6 +9,7 @@
 #include "qsellineedit.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,22 +410,24 @@ void QFIASAddressDialog::pbCancel_clicked()
 
 // ---- keyboard -----------------------------------------------------------------------------
 
+void QFIASAddressDialog::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !AddressDialogForm::mayCancel(this)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        // Something changed goes only after the question.
-        if (!AddressDialogForm::escMayClear(this))
-            return true;
-        clearWidgets(this, nullptr, nullptr);
-        teCodes->clear();
-        // Cleared means cleared: nothing of the record is kept on OK.
-        unlistedCodes.clear();
-        unlistedNames.clear();
-        AddressDialogForm::forgetEdits(this);
-        cmbRegion->setFocus();
+        // Esc is "Отмена": something changed goes only after the question.
+        if (AddressDialogForm::mayCancel(this))
+            pbCancel_clicked();
         return true;
     default:
         return true;
