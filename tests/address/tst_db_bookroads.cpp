@@ -55,25 +55,37 @@ struct BookCase {
     QString key;
     QString other;
     QString setup = QString();  // a statement that makes the demo fit the case
+    // A text field of the record and where it is stored (none for a book saved otherwise).
+    QString field = QString();
+    QString table = QString();
+    QString keyColumn = QString();
+    QString column = QString();
 };
 
 const QList<BookCase> &bookCases()
 {
     static const QList<BookCase> cases = {
-        {"defects", book<DlgZvDefects>(), "1", "2"},
-        {"call reasons", book<DlgCallReasons>(), "5", "6"},
-        {"expenditures", book<DlgExpenditures>(), "1", "2"},
-        {"services", book<DlgZvServices>(), "1", "2"},
-        {"structural elements", book<DlgZvConstructions>(), "1", "2"},
-        {"materials", book<DlgZvMaterials>(), "1", "2"},
-        {"house passport", book<DlgZvHouseConstructions>(), "1", "3"},
+        {"defects", book<DlgZvDefects>(), "1", "2", {}, "edDefectName", "zv_defects", "defect_key", "defect_name"},
+        {"call reasons", book<DlgCallReasons>(), "5", "6", {}, "edName", "zv_call_reasons", "reason_key",
+         "reason_Name"},
+        {"expenditures", book<DlgExpenditures>(), "1", "2", {}, "edShortName", "Expenditures", "Expenditure_Code",
+         "expenditure_name_short"},
+        {"services", book<DlgZvServices>(), "1", "2", {}, "edShortName", "zv_Services", "service_code",
+         "service_name_short"},
+        {"structural elements", book<DlgZvConstructions>(), "1", "2", {}, "edConstructionName", "zv_constructions",
+         "construction_key", "construction_name"},
+        {"materials", book<DlgZvMaterials>(), "1", "2", {}, "edMaterialName", "zv_materials", "material_key",
+         "material_name"},
+        {"house passport", book<DlgZvHouseConstructions>(), "1", "3", {}, "edComment", "zv_house_constructions",
+         "house_construction_key", "comment"},
         // The list holds the coefficients of the name shown: two of one name, both in force.
         {"coefficients", book<DlgKoeff>(), "2", "1",
-         "UPDATE ZV_Koeff SET end_date = NULL, koef_name_short = 'страх 2020' WHERE koef_key = 1"},
+         "UPDATE ZV_Koeff SET end_date = NULL, koef_name_short = 'страх 2020' WHERE koef_key = 1", "edShortName",
+         "ZV_Koeff", "koef_key", "koef_name_short"},
         {"price indexes", book<DlgSmetaIndex>(), "01.01.2024", "01.01.2025"},
-        {"organisations", book<DlgSelf>(), "1", "2"},
+        {"organisations", book<DlgSelf>(), "1", "2", {}, "edPhone", "Firms", "Firm_Code", "Phone"},
         {"persons", [] { return static_cast<QWidget *>(new DlgPersons(nullptr, QString(), QString(), false, schema())); },
-         "1", "2"},
+         "1", "2", {}, "edFirstName", "Persons", "Person_Key", "First_Name"},
     };
     return cases;
 }
@@ -481,6 +493,49 @@ private slots:
             QVERIFY2(closing.texts.isEmpty(), qPrintable(closing.texts.join(QLatin1Char('|'))));
             QVERIFY(!on.isOpen());
         }
+    }
+
+    void okAfterNoSavesTheRecordShown_data() { roadsWithNothingTyped_data(); }
+
+    // A field of the record typed, a road, "Нет": "Ok" then stores the record shown, with
+    // what was typed, and nothing of the other record.
+    void okAfterNoSavesTheRecordShown()
+    {
+        QFETCH(int, book);
+        QFETCH(int, road);
+        const BookCase &c = bookCases().at(book);
+        const Road way = roads().at(road).second;
+        if (c.field.isEmpty())
+            QSKIP("the book saves its values otherwise (its own tests)");
+        if (!c.setup.isEmpty())
+            QVERIFY(TestDb::exec(c.setup + QStringLiteral(";\n")));
+        const auto stored = [&c](const QString &key) {
+            return TestDb::rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(c.column, c.table, c.keyColumn, key))
+                .value(0);
+        };
+        const QString otherStored = stored(c.other);
+        const QString rows = TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).value(0);
+        Book on(c);
+        QVERIFY(on.open());
+        if (!on.offers(way))
+            QSKIP("the book's list has no combo for the keys");
+        auto *field = on.panel->findChild<QWidget *>(c.field);
+        QVERIFY(field);
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        typeText(field, QStringLiteral("Введено А"));
+        const QString to = on.target(way);
+        const Questions kept = answering([&] { on.take(way, field, to); }, false);
+        QCOMPARE(kept.texts.size(), 1);
+        QCOMPARE(on.state(), c.key);
+        DialogAnswerer answerer;
+        QTest::mouseClick(on.panel->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(stored(c.key), QStringLiteral("Введено А"));
+        QCOMPARE(stored(c.other), otherStored);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).value(0), rows);
     }
 
     void roadsWithInputTyped_data() { roadsWithNothingTyped_data(); }
