@@ -5,7 +5,8 @@
 // is shown, Esc clears the form (and the window then closes without a word), Alt+К keeps the
 // record chosen. With input typed or marked in any part of the form, each road asks once,
 // "Нет" preselected: "Нет" leaves the list, the record and the input as they were; "Да" does
-// what the road does, dropping the input, and the next Alt+R asks nothing.
+// what the road does, dropping the input, and the next Alt+R asks nothing; Ok after "Нет" stores
+// the record shown. Alt+D over typed input: "Нет" keeps the record and the input.
 #include "addresstesting.h"
 #include "kladrtesting.h"
 #include "refbookharness.h"
@@ -535,6 +536,49 @@ private slots:
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(stored(c.key), QStringLiteral("Введено А"));
         QCOMPARE(stored(c.other), otherStored);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).value(0), rows);
+    }
+
+    void deletionNoKeepsTheForm_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<bool>("russian");
+        for (int i = 0; i < bookCases().size(); ++i) {
+            QTest::addRow("%s, Alt+D", bookCases().at(i).name) << i << false;
+            QTest::addRow("%s, Alt+В", bookCases().at(i).name) << i << true;
+        }
+    }
+
+    // A field of the record typed, Alt+D (Alt+В on the Russian layout): one question, "Нет"
+    // preselected (or the refusal of a record in use); "Нет" deletes nothing and leaves the
+    // record and what was typed.
+    void deletionNoKeepsTheForm()
+    {
+        QFETCH(int, book);
+        QFETCH(bool, russian);
+        const BookCase &c = bookCases().at(book);
+        if (c.field.isEmpty())
+            QSKIP("the book's deletion has its own tests");
+        if (!c.setup.isEmpty())
+            QVERIFY(TestDb::exec(c.setup + QStringLiteral(";\n")));
+        const QString rows = TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).value(0);
+        Book on(c);
+        QVERIFY(on.open());
+        auto *field = on.panel->findChild<QWidget *>(c.field);
+        QVERIFY(field);
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_End);
+        typeText(field, QStringLiteral(" А"));
+        const QString typed = heldValue(field);
+        const Questions asked = answering(
+            [&] { pressAlt(field, russian ? 0x412 : Qt::Key_D, russian ? QStringLiteral("в") : QStringLiteral("d")); },
+            false);
+        QCOMPARE(asked.texts.size(), 1);
+        // The question, or the refusal of a record in use (checked before the question).
+        if (!asked.texts.first().startsWith(QStringLiteral("Запись не удалена")))
+            QVERIFY2(asked.noPreselected, qPrintable(asked.texts.first()));
+        QCOMPARE(on.state(), c.key);
+        QCOMPARE(heldValue(field), typed);
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).value(0), rows);
     }
 
