@@ -9,6 +9,7 @@
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
+#include "typedinput.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -184,7 +185,9 @@ void QAddressDialog::refillAddressLevels(int level)
         cmbStreet->populate(tables, 4, chosenCode(3), address->streetFilter);
     const QString code = chosenCode(4);
     edCode->setText(code);
-    edPostalIndex->setText(address->lookupPostalIndex(level, code));
+    // The classifier's index is proposed only into a field the user has not typed into.
+    if (!TypedInput::typedInto(edPostalIndex))
+        edPostalIndex->setText(address->lookupPostalIndex(level, code));
 }
 
 void QAddressDialog::cmbRegion_currentIndexChanged(int)

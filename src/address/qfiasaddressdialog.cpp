@@ -7,6 +7,7 @@
 #include "keyfilter.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "typedinput.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -145,7 +146,9 @@ void QFIASAddressDialog::refillAddressLevels(int level)
     chosen.setFromCodes(cmbRegion->currentCode(), cmbArea->currentCode(), cmbCity->currentCode(),
                         cmbTown->currentCode(), cmbStreet->currentCode(), cmbHouse->currentCode(), QString(),
                         QString(), QString(), QString(), QString(), true);
-    edPostalIndex->setText(chosen.postalIndex);
+    // The register's index is proposed only into a field the user has not typed into.
+    if (!TypedInput::typedInto(edPostalIndex))
+        edPostalIndex->setText(chosen.postalIndex);
     teCodes->setPlainText(QStringList{tr("Регион: %1").arg(chosen.regionCode), tr("Район: %1").arg(chosen.areaCode),
                                       tr("Город: %1").arg(chosen.cityCode),
                                       tr("Н.пункт: %1").arg(chosen.settlementCode),

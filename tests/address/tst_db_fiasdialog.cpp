@@ -350,6 +350,22 @@ private slots:
         QCOMPARE(on.record.flat, QStringLiteral("9"));
     }
 
+    // A postal index typed, then another street chosen: the register's index goes only into a
+    // field not typed into, so the typed one stays and Ok stores it.
+    void typedPostalIndexStays()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.open();
+        on.type(on.dialog->edPostalIndex, QStringLiteral("165399"));
+        QVERIFY(pick(on.dialog->cmbStreet, QStringLiteral("Мира пр-кт")));
+        QCOMPARE(on.dialog->cmbStreet->currentCode(), Demo::mira);
+        QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("165399"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(on.record.streetCode, Demo::mira);
+        QCOMPARE(on.record.postalIndex, QStringLiteral("165399"));
+    }
+
     // OK with a typed number and no list choice looks the house up; spaces around the
     // numbers are no part of them.
     void okFindsTypedHouse()

@@ -12,6 +12,7 @@
 #include "qsellineedit.h"
 #include "usertyping.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -235,6 +236,34 @@ private slots:
         QCOMPARE(record.building, QStringLiteral("2"));
         QCOMPARE(record.postalIndex, QStringLiteral("123456"));
         QCOMPARE(record.addressText(AddressRecord::shortForm), QStringLiteral("д. 7, корп. 2"));
+    }
+
+    // A postal index typed, then another street chosen: the classifier's index goes only into
+    // a field not typed into, so the typed one stays and Ok stores it.
+    void typedPostalIndexStays()
+    {
+        Receiver parent;
+        AddressRecord record(&tables);
+        record.setAddress(Demo::lenina, QStringLiteral("12"), QString(), QString(), QString());
+        QAddressDialog dialog(&record, &parent, QString(), 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCOMPARE(dialog.edPostalIndex->text(), QStringLiteral("165300"));
+        dialog.edPostalIndex->QWidget::setFocus(Qt::OtherFocusReason);
+        dialog.edPostalIndex->selectAll();
+        QTest::keyClick(dialog.edPostalIndex, Qt::Key_Delete);
+        typeText(dialog.edPostalIndex, QStringLiteral("165399"));
+        const int other = dialog.cmbStreet->findText(QStringLiteral("Мира пр-кт"));
+        QVERIFY(other >= 0);
+        dialog.cmbStreet->setFocus();
+        dialog.cmbStreet->showPopup();
+        QAbstractItemView *view = dialog.cmbStreet->view();
+        const QModelIndex index = view->model()->index(other, dialog.cmbStreet->modelColumn());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        QCOMPARE(dialog.cmbStreet->currentText(), QStringLiteral("Мира пр-кт"));
+        QCOMPARE(dialog.edPostalIndex->text(), QStringLiteral("165399"));
+        QTest::mouseClick(dialog.pbOk, Qt::LeftButton);
+        QCOMPARE(record.postalIndex, QStringLiteral("165399"));
     }
 
     // Esc that closes an open list closes only the list: region, town, street, house,
