@@ -118,6 +118,72 @@ private slots:
         QCOMPARE(TestDb::rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)).value(0), rows);
     }
 
+    void okAfterYesStoresNothingOfTheRecordLeft_data()
+    {
+        QTest::addColumn<int>("book");
+        for (int i = 0; i < bookCases().size(); ++i)
+            QTest::newRow(bookCases().at(i).name) << i;
+    }
+
+    // Input in a part of the record shown (each part in turn), another record clicked, "Да":
+    // Ok on the other record, nothing typed into it, stores nothing different: nothing of the
+    // record left is carried into the other one's rows (its address, its document, its mark).
+    void okAfterYesStoresNothingOfTheRecordLeft()
+    {
+        QFETCH(int, book);
+        const BookCase &c = bookCases().at(book);
+        if (!c.setup.isEmpty())
+            QVERIFY(TestDb::exec(c.setup + QStringLiteral(";\n")));
+        QStringList tables{QStringLiteral("Addresses"), QStringLiteral("Identity_Cards"),
+                           QStringLiteral("house_additions"), QStringLiteral("zv_contractors")};
+        tables << (c.table.isEmpty() ? QStringLiteral("zv_index_price") : c.table);
+        const auto snapshot = [&tables] {
+            QStringList rows;
+            for (const QString &table : qAsConst(tables))
+                rows << table << TestDb::rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+            return rows;
+        };
+        const QStringList before = snapshot();
+        Book on(c);
+        QStringList faults;
+        QSet<QString> tried;
+        for (bool more = true; more;) {
+            more = false;
+            QVERIFY(on.open());
+            for (const Part &input : formParts(on.panel)) {
+                if (tried.contains(input.name))
+                    continue;
+                tried.insert(input.name);
+                const QString shown = input.value();
+                {
+                    DialogAnswerer others({QMessageBox::No, QMessageBox::No});
+                    input.change();
+                }
+                const QString to = on.target(Road::Click);
+                if (input.value() == shown || on.shown() != c.key || to.isEmpty()) {
+                    more = true;
+                    break;
+                }
+                const Questions dropped = answering([&] { on.take(Road::Click, input.focus, to); }, true);
+                DialogAnswerer answerer;
+                QTest::mouseClick(on.panel->pbOk, Qt::LeftButton);
+                QApplication::processEvents();
+                const QStringList after = snapshot();
+                if (dropped.texts.size() != 1 || on.shown() != QString() || !answerer.texts.isEmpty()
+                    || after != before)
+                    faults << QStringLiteral("%1: %2 question(s), the form on «%3», told «%4»%5")
+                                  .arg(input.name)
+                                  .arg(dropped.texts.size())
+                                  .arg(on.shown(), answerer.texts.join(QLatin1Char('|')),
+                                       after != before ? QStringLiteral(", rows changed") : QString());
+                more = true;
+                break;
+            }
+        }
+        QVERIFY2(!tried.isEmpty(), "no input to type into");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void deletionNoKeepsTheForm_data()
     {
         QTest::addColumn<int>("book");
