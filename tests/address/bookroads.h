@@ -228,17 +228,44 @@ struct Part {
 };
 
 // The address dialog the field opened: the flat typed anew, "Ok".
-inline void changeFlatInDialog(QWidget *field)
+// The address dialog of the field, opened by its button; null when it does not open.
+inline QDialog *openAddressDialog(QWidget *field)
 {
     QTest::mouseClick(field->findChild<QAbstractButton *>(QStringLiteral("pbAddress")), Qt::LeftButton);
     QDialog *dialog = nullptr;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         for (QDialog *each : field->findChildren<QDialog *>()) {
             if (each->isVisible())
                 dialog = each;
         }
         return dialog != nullptr;
     });
+    return dialog;
+}
+
+// Each address field of the panel: its dialog opened and left by "Ok" and by Esc, nothing
+// changed in it.
+inline void leaveAddressDialogsUnchanged(QWidget *panel)
+{
+    for (auto *button : panel->findChildren<QAbstractButton *>(QStringLiteral("pbAddress"))) {
+        if (!button->isVisible())
+            continue;
+        for (const bool byEsc : {false, true}) {
+            QDialog *dialog = openAddressDialog(button->parentWidget());
+            QVERIFY(dialog);
+            if (byEsc)
+                QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("edFlat")), Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("pbOk")), Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY(!dialog->isVisible());
+        }
+    }
+}
+
+inline void changeFlatInDialog(QWidget *field)
+{
+    QDialog *dialog = openAddressDialog(field);
     QVERIFY(dialog);
     auto *flat = dialog->findChild<QLineEdit *>(QStringLiteral("edFlat"));
     QVERIFY(flat);

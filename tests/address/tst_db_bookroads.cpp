@@ -1,7 +1,8 @@
 // The books of the menu «Справочники», each on the demo, through every road that moves its
 // record or closes its window: a click on another row of its list, Down in its list's combo,
 // the beginning of another name typed into that combo and Tab, Esc, Alt+К (Alt+R on the
-// Russian layout) and the window's close. With nothing typed no road asks: the other record
+// Russian layout) and the window's close. With nothing typed (an address dialog opened and left
+// by "Ok" or Esc with nothing changed in it is nothing typed) no road asks: the other record
 // is shown, Esc clears the form (and the window then closes without a word), Alt+К keeps the
 // record chosen. With input typed or marked in any part of the form, each road asks once,
 // "Нет" preselected: "Нет" leaves the list, the record and the input as they were; "Да" does
@@ -64,6 +65,7 @@ private slots:
         QVERIFY(on.open());
         if (!on.offers(way))
             QSKIP("the book's list has no combo for the keys");
+        leaveAddressDialogsUnchanged(on.panel);
         const QString to = on.target(way);
         const Questions asked = answering([&] { on.take(way, on.panel->tblReference, to); }, false);
         QVERIFY2(asked.texts.isEmpty(), qPrintable(asked.texts.join(QLatin1Char('|'))));
