@@ -36,8 +36,8 @@ void shadeAsReadOnly(QWidget *field);
 // inputs are watched from the moment the address is shown.
 void watchUserEdits(QDialog *dialog);
 // Esc and the window's ✕ cancel the dialog as "Отмена" does, the caller's address left as it
-// was: true when they may, asked first ("Нет" preselected, the dialog stays with every field) where the user
-// changed something.
+// was: true when they may, asked first where the user changed something ("Нет" preselected,
+// the dialog stays with every field).
 bool mayCancel(QDialog *dialog);
 
 } // namespace AddressDialogForm

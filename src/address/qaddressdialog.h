@@ -36,12 +36,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-protected:
-    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
-    void closeEvent(QCloseEvent *event) override;
-
-public:
-
     QPopAdrComboBox *cmbRegion = nullptr;
     QPopAdrComboBox *cmbArea = nullptr;
     QPopAdrComboBox *cmbCity = nullptr;
@@ -75,6 +69,10 @@ public slots:
     void cmbTown_currentIndexChanged(int index);
     void cmbStreet_currentIndexChanged(int index);
     void populateObject();
+
+protected:
+    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupForm();

@@ -10,8 +10,8 @@
 #include "typedinput.h"
 
 #include <QAbstractItemView>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

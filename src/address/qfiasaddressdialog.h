@@ -40,12 +40,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-protected:
-    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
-    void closeEvent(QCloseEvent *event) override;
-
-public:
-
     QPopComboBox *cmbRegion = nullptr;
     QPopComboBox *cmbArea = nullptr;
     QPopComboBox *cmbCity = nullptr;
@@ -80,6 +74,10 @@ public slots:
     // A house chosen from the list (or its exact name and Enter).
     void cmbHouse_activated(int index);
     void populateObject();
+
+protected:
+    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupForm();
