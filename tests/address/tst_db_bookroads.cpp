@@ -186,6 +186,46 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
+    void refusedDateKeepsTheRecord_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<QString>("field");
+        for (int i = 0; i < bookCases().size(); ++i) {
+            const QString name = QString::fromLatin1(bookCases().at(i).name);
+            if (name == QLatin1String("persons"))
+                QTest::newRow("persons, birth date") << i << "edBirthDate";
+            if (name == QLatin1String("coefficients"))
+                QTest::newRow("coefficients, start date") << i << "edStartDate";
+        }
+    }
+
+    // A date that does not exist typed, another row clicked: asked (or told of the date), and
+    // "Нет" leaves the record shown with the date as typed; nothing is stored.
+    void refusedDateKeepsTheRecord()
+    {
+        QFETCH(int, book);
+        QFETCH(QString, field);
+        const BookCase &c = bookCases().at(book);
+        if (!c.setup.isEmpty())
+            QVERIFY(TestDb::exec(c.setup + QStringLiteral(";\n")));
+        Book on(c);
+        QVERIFY(on.open());
+        QWidget *holder = on.panel->findChild<QWidget *>(field);
+        QVERIFY(holder);
+        QLineEdit *date = qobject_cast<QLineEdit *>(holder);
+        if (!date)
+            date = holder->findChild<QLineEdit *>();
+        QVERIFY(date);
+        const QStringList stored = TestDb::rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(c.table));
+        RefBookTest::RefBook::type(date, QStringLiteral("31.02.2025"));
+        const QString to = on.target(Road::Click);
+        const Questions told = answering([&] { on.take(Road::Click, date, to); }, false);
+        QVERIFY2(!told.texts.isEmpty(), "nothing told");
+        QCOMPARE(on.state(), c.key);
+        QCOMPARE(date->text(), QStringLiteral("31.02.2025"));
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(c.table)), stored);
+    }
+
     void deletionNoKeepsTheForm_data()
     {
         QTest::addColumn<int>("book");
