@@ -92,19 +92,14 @@ void watchUserEdits(QDialog *dialog)
         TypedInput::watch(input);
 }
 
-bool escMayClear(QDialog *dialog)
+bool mayCancel(QDialog *dialog)
 {
     if (!TypedInput::typedInto(dialog))
         return true;
     return WindowMessage::question(dialog, QObject::tr("Внимание!"),
-                                   QObject::tr("Изменения адреса не сохранены. Очистить форму и отказаться от них?"),
+                                   QObject::tr("Изменения адреса не сохранены. Закрыть окно и отказаться от них?"),
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
-}
-
-void forgetEdits(QDialog *dialog)
-{
-    TypedInput::forget(dialog);
 }
 
 } // namespace AddressDialogForm

@@ -35,10 +35,9 @@ void shadeAsReadOnly(QWidget *field);
 // What the user changes in the dialog is known where it is changed (typedinput.h): its
 // inputs are watched from the moment the address is shown.
 void watchUserEdits(QDialog *dialog);
-// Esc empties the dialog's fields: true when it may, asked first ("Нет" preselected, the
-// fields stay) where the user changed something; the fields emptied, nothing counts as
-// changed any more (forgetEdits).
-bool escMayClear(QDialog *dialog);
-void forgetEdits(QDialog *dialog);
+// Esc and the window's ✕ cancel the dialog as "Отмена" does, the caller's address left as it
+// was: true when they may, asked first where the user changed something ("Нет" preselected,
+// the dialog stays with every field).
+bool mayCancel(QDialog *dialog);
 
 } // namespace AddressDialogForm

@@ -9,7 +9,9 @@
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
+#include "typedinput.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -183,7 +185,9 @@ void QAddressDialog::refillAddressLevels(int level)
         cmbStreet->populate(tables, 4, chosenCode(3), address->streetFilter);
     const QString code = chosenCode(4);
     edCode->setText(code);
-    edPostalIndex->setText(address->lookupPostalIndex(level, code));
+    // The classifier's index is proposed only into a field the user has not typed into.
+    if (!TypedInput::typedInto(edPostalIndex))
+        edPostalIndex->setText(address->lookupPostalIndex(level, code));
 }
 
 void QAddressDialog::cmbRegion_currentIndexChanged(int)
@@ -340,18 +344,24 @@ void QAddressDialog::pbCancel_clicked()
     reject();
 }
 
+void QAddressDialog::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !AddressDialogForm::mayCancel(this)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool QAddressDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        // Something changed goes only after the question.
-        if (!AddressDialogForm::escMayClear(this))
-            return true;
-        clearWidgets(this, nullptr, nullptr);
-        AddressDialogForm::forgetEdits(this);
-        cmbRegion->setFocus();
+        // Esc is "Отмена": something changed goes only after the question.
+        if (AddressDialogForm::mayCancel(this))
+            pbCancel_clicked();
         return true;
     default:
         return true;

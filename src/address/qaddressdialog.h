@@ -5,7 +5,8 @@
 // the code of the deepest chosen object. It edits its caller's AddressRecord in place
 // on OK and tells its parent the outcome by sending it an event of type QEvent::User
 // whose accepted flag is set for OK and clear for Cancel. Closed, it hides and stays a
-// child of its parent.
+// child of its parent. Esc and the window's ✕ are "Отмена", asked first where something was
+// changed.
 #include <QDialog>
 #include <QString>
 
@@ -68,6 +69,10 @@ public slots:
     void cmbTown_currentIndexChanged(int index);
     void cmbStreet_currentIndexChanged(int index);
     void populateObject();
+
+protected:
+    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupForm();

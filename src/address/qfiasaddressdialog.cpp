@@ -7,9 +7,11 @@
 #include "keyfilter.h"
 #include "qpopcombobox.h"
 #include "qsellineedit.h"
+#include "typedinput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -144,7 +146,9 @@ void QFIASAddressDialog::refillAddressLevels(int level)
     chosen.setFromCodes(cmbRegion->currentCode(), cmbArea->currentCode(), cmbCity->currentCode(),
                         cmbTown->currentCode(), cmbStreet->currentCode(), cmbHouse->currentCode(), QString(),
                         QString(), QString(), QString(), QString(), true);
-    edPostalIndex->setText(chosen.postalIndex);
+    // The register's index is proposed only into a field the user has not typed into.
+    if (!TypedInput::typedInto(edPostalIndex))
+        edPostalIndex->setText(chosen.postalIndex);
     teCodes->setPlainText(QStringList{tr("Регион: %1").arg(chosen.regionCode), tr("Район: %1").arg(chosen.areaCode),
                                       tr("Город: %1").arg(chosen.cityCode),
                                       tr("Н.пункт: %1").arg(chosen.settlementCode),
@@ -409,22 +413,24 @@ void QFIASAddressDialog::pbCancel_clicked()
 
 // ---- keyboard -----------------------------------------------------------------------------
 
+void QFIASAddressDialog::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !AddressDialogForm::mayCancel(this)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (enterKeyFilter(watched, event)) {
     case KeyNotHandled:
         return QDialog::eventFilter(watched, event);
     case KeyClear:
-        // Something changed goes only after the question.
-        if (!AddressDialogForm::escMayClear(this))
-            return true;
-        clearWidgets(this, nullptr, nullptr);
-        teCodes->clear();
-        // Cleared means cleared: nothing of the record is kept on OK.
-        unlistedCodes.clear();
-        unlistedNames.clear();
-        AddressDialogForm::forgetEdits(this);
-        cmbRegion->setFocus();
+        // Esc is "Отмена": something changed goes only after the question.
+        if (AddressDialogForm::mayCancel(this))
+            pbCancel_clicked();
         return true;
     default:
         return true;

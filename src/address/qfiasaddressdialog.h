@@ -4,7 +4,8 @@
 // house numbers, flat, room and postal index typed; the chosen codes shown below). It
 // edits its caller's record in place: it shows the record when it opens and writes the
 // choice back on OK, then emits addressIsSet(). Window-modal, it does not block its
-// caller and deletes itself when closed. Esc clears every input and keeps it open.
+// caller and deletes itself when closed. Esc and the window's ✕ are "Отмена", asked first where
+// something was changed.
 #include <QDialog>
 
 #include "fiasaddressrecord.h"
@@ -73,6 +74,10 @@ public slots:
     // A house chosen from the list (or its exact name and Enter).
     void cmbHouse_activated(int index);
     void populateObject();
+
+protected:
+    // The window's ✕ cancels as "Отмена" does, asking first where something was changed.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupForm();

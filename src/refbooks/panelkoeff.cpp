@@ -151,10 +151,16 @@ bool PanelKoeff::shownRecordMayLeave(const QString &shownKey)
     const bool held = partsHoldInput(this, true);
     showName(picked);
     if (held && !confirmed(anotherRecordQuestion())) {
-        // "Нет": the name and the list back on the record shown, with everything typed.
+        // "Нет": the name and the list back on the record shown, with everything typed; an
+        // ended record shown keeps the ended ones listed.
         showName(shownName);
         populateList();
         RefBookList::reselect(this, shownKey);
+        if (cmbList->currentCode() != shownKey && !cbShowInvalid->isChecked()) {
+            cbShowInvalid->setChecked(true);
+            populateList();
+            RefBookList::reselect(this, shownKey);
+        }
         if (cmbList->currentIndex() >= 0)
             tblReference->selectRow(cmbList->currentIndex());
         return false;

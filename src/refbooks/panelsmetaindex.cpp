@@ -291,10 +291,20 @@ void PanelSmetaIndex::operateSaving()
 
 void PanelSmetaIndex::pbFromFile_clicked()
 {
+    // The file loaded is shown: what was typed goes only after the question, asked before a
+    // file is chosen, so that "Нет" loads nothing.
+    if (!mayShowAnother())
+        return;
     const QString fileName = QFileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(),
                                                           tr("Файл значений индексов (*.txt);;All files (*.*)"));
+    if (fileName.isEmpty())
+        return;
     const QDate loaded = PriceIndexLoader::load(this, fileName);
-    populateList();
-    if (loaded.isValid())
-        cmbList->select(loaded.toString(QStringLiteral("dd.MM.yyyy")));
+    if (!loaded.isValid())
+        return;
+    // The list read anew, the date loaded shown as stored now (also the date the form showed).
+    refillKeepingShownRecord();
+    reselectWithoutLoading(loaded.toString(QStringLiteral("dd.MM.yyyy")));
+    if (cmbList->currentIndex() >= 0 && showListedRecord(cmbList->currentIndex()))
+        tblReference->selectRow(cmbList->currentIndex());
 }

@@ -123,6 +123,8 @@ inline QFIASAddressDialog *openDialog(QWidget *owner)
 // Deletes the dialogs that a test left open.
 inline void closeDialogs()
 {
+    // A dialog that holds a change asks first: what the test changed goes.
+    DialogAnswerer dropping({QMessageBox::Yes});
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *dialog = qobject_cast<QFIASAddressDialog *>(widget))
             dialog->close();

@@ -1,6 +1,6 @@
 // The window "Адрес по ФИАС" on a real address database (SQLite and PostgreSQL): how it
 // shows a record, the cascade of its lists, the house list and typed houses, the
-// keyboard (Esc on an open list), OK with the house search, the street filter and a closed database.
+// keyboard (Esc on an open list, Esc and ✕ as «Отмена»), OK with the house search, the street filter and a closed database.
 #include "addresstesting.h"
 #include "dialoganswerer.h"
 #include "fieldlimits.h"
@@ -24,6 +24,8 @@ public:
     DialogOnRecord() = default;
     ~DialogOnRecord()
     {
+        // Closing a dialog that holds a change asks first: what the test changed goes.
+        DialogAnswerer dropping({QMessageBox::Yes});
         if (dialog)
             dialog->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -236,31 +238,30 @@ private slots:
         QCOMPARE(on.dialog->edFlat->text(), byTab ? QString() : QStringLiteral("2"));
     }
 
-    // Esc clears every input and the codes and stays open; Enter moves on.
+    // Enter moves on; Esc with nothing changed is "Отмена": the dialog closes without a word,
+    // the record as it was.
     void keyboard()
     {
         DialogOnRecord on;
         setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
         on.record.flat = QStringLiteral("7");
         on.open();
+        QSignalSpy set(on.dialog.data(), SIGNAL(addressIsSet()));
         QTRY_COMPARE(QApplication::focusWidget(), on.dialog->edFlat);
         QTest::keyClick(on.dialog->edFlat, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), on.dialog->edRoom);
+        DialogAnswerer answerer({QMessageBox::No});
         QTest::keyClick(on.dialog->edRoom, Qt::Key_Escape);
-        QVERIFY(on.dialog->isVisible());
-        QCOMPARE(on.codes(), emptyTexts(6));
-        QCOMPARE(on.numbers(), emptyTexts(3));
-        QCOMPARE(on.dialog->edFlat->text(), QString());
-        QCOMPARE(on.dialog->edPostalIndex->text(), QString());
-        QCOMPARE(on.dialog->teCodes->toPlainText(), QString());
-        QCOMPARE(items(on.dialog->cmbStreet), QStringList());
-        QCOMPARE(QApplication::focusWidget(), on.dialog->cmbRegion);
-        // The record changes only on OK.
+        QCOMPARE(answerer.texts, QStringList());
+        QTRY_VERIFY(!on.dialog || !on.dialog->isVisible());
+        QCOMPARE(set.count(), 0);
         QCOMPARE(on.record.houseCode, Demo::house(1));
+        QCOMPARE(on.record.flat, QStringLiteral("7"));
     }
 
     // Esc that closes an open list closes only the list: every level, the house, the flat
-    // and a typed postal index stay; Esc on the form afterwards clears them.
+    // and a typed postal index stay; Esc on the form afterwards asks for the typed index and
+    // closes the dialog, the record as it was.
     void escOnAnOpenListKeepsTheAddress_data()
     {
         QTest::addColumn<QString>("combo");
@@ -294,34 +295,75 @@ private slots:
 
         // The typed postal index goes only after the question.
         DialogAnswerer answerer({QMessageBox::Yes});
-        PopupKeys::press(Qt::Key_Escape);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == on.dialog);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY(on.dialog->isVisible());
-        QCOMPARE(on.codes(), emptyTexts(6));
-        QCOMPARE(on.numbers(), emptyTexts(3));
-        QCOMPARE(on.dialog->edFlat->text(), QString());
-        QCOMPARE(on.dialog->edPostalIndex->text(), QString());
+        QTRY_VERIFY(!on.dialog || !on.dialog->isVisible());
+        QCOMPARE(on.record.houseCode, Demo::house(1));
+        QCOMPARE(on.record.flat, QStringLiteral("7"));
+        QVERIFY(on.record.postalIndex != QStringLiteral("165399"));
     }
 
-    // Another flat typed, Esc: asked, "Нет" preselected keeps every field, and Ok then stores
-    // the address with the flat typed; asked nothing once nothing was changed.
-    void escAsksBeforeEmptyingAChange()
+    // Another flat typed, then Esc or the window's ✕: asked, "Нет" preselected keeps the
+    // dialog with every field, and Ok then stores the flat typed; "Да" closes it, the record
+    // as it was.
+    void cancelAsksBeforeDroppingAChange_data()
     {
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Esc, Нет") << true << false;
+        QTest::newRow("Esc, Да") << true << true;
+        QTest::newRow("✕, Нет") << false << false;
+        QTest::newRow("✕, Да") << false << true;
+    }
+
+    void cancelAsksBeforeDroppingAChange()
+    {
+        QFETCH(bool, byEsc);
+        QFETCH(bool, yes);
         DialogOnRecord on;
         setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
         on.record.flat = QStringLiteral("7");
         on.open();
         const QStringList codes{Demo::region, Demo::area, Demo::town, "", Demo::lenina, Demo::house(1)};
         on.type(on.dialog->edFlat, QStringLiteral("9"));
-        const AskedQuestion asked = answerQuestion([&] { QTest::keyClick(on.dialog->edFlat, Qt::Key_Escape); }, false);
+        const AskedQuestion asked = answerQuestion(
+            [&] {
+                if (byEsc)
+                    QTest::keyClick(on.dialog->edFlat, Qt::Key_Escape);
+                else
+                    on.dialog->close();
+            },
+            yes);
         QVERIFY2(asked.text.contains(QStringLiteral("не сохранен")), qPrintable(asked.text));
         QVERIFY(asked.noPreselected);
+        if (yes) {
+            QTRY_VERIFY(!on.dialog || !on.dialog->isVisible());
+            QCOMPARE(on.record.flat, QStringLiteral("7"));
+            return;
+        }
         QVERIFY(on.dialog->isVisible());
         QCOMPARE(on.codes(), codes);
         QCOMPARE(on.dialog->edFlat->text(), QStringLiteral("9"));
         QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
         QCOMPARE(on.record.houseCode, Demo::house(1));
         QCOMPARE(on.record.flat, QStringLiteral("9"));
+    }
+
+    // A postal index typed, then another street chosen: the register's index goes only into a
+    // field not typed into, so the typed one stays and Ok stores it.
+    void typedPostalIndexStays()
+    {
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.open();
+        on.type(on.dialog->edPostalIndex, QStringLiteral("165399"));
+        QVERIFY(pick(on.dialog->cmbStreet, QStringLiteral("Мира пр-кт")));
+        QCOMPARE(on.dialog->cmbStreet->currentCode(), Demo::mira);
+        QCOMPARE(on.dialog->edPostalIndex->text(), QStringLiteral("165399"));
+        QTest::mouseClick(on.dialog->pbOk, Qt::LeftButton);
+        QCOMPARE(on.record.streetCode, Demo::mira);
+        QCOMPARE(on.record.postalIndex, QStringLiteral("165399"));
     }
 
     // OK with a typed number and no list choice looks the house up; spaces around the

@@ -204,16 +204,18 @@ private slots:
                                              "FROM Addresses WHERE Address_Key = 7")),
                  QStringList{"|3|2|7|111111|где-то, д. 3|1"});
 
-        // OK in the unchanged dialog keeps the text; emptied there (Esc), the field is empty.
+        // OK in the unchanged dialog keeps the text, and so does Esc there ("Отмена").
         loaded.show();
-        for (const bool emptied : {false, true}) {
+        for (const bool byEsc : {false, true}) {
             QTest::mouseClick(loaded.pbAddress, Qt::LeftButton);
             QAddressDialog *dialog = openDialog(&loaded);
             QVERIFY(dialog);
-            if (emptied)
+            if (byEsc)
                 QTest::keyClick(dialog->edHouse, Qt::Key_Escape);
-            QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
-            QCOMPARE(loaded.edAddress->text(), emptied ? QString() : QStringLiteral("где-то, д. 3"));
+            else
+                QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(loaded.edAddress->text(), QStringLiteral("где-то, д. 3"));
         }
     }
 

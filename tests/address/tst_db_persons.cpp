@@ -346,9 +346,10 @@ private slots:
         QCOMPARE(book.text("cmbSex"), QStringLiteral("женский"));
     }
 
-    // An address emptied in the dialog (Esc, then OK) is no longer the person's: the
-    // person row stops naming the old Addresses row, which stays like after "X".
-    void addressEmptiedInTheDialog()
+    // An address emptied by the field's "X" is no longer the person's: the person row stops
+    // naming the old Addresses row, which stays. Esc in the dialog before is "Отмена": the
+    // address as it was.
+    void addressEmptiedByItsButton()
     {
         TESTDB_EXEC("INSERT INTO Addresses (Address_Key, Street_Code, House, Flat, Postal_Index, Address) VALUES "
                     "(5, '35001001000000100', '12', '5', '165300', 'Березовск г, Ленина ул, д. 12, кв. 5');\n"
@@ -362,8 +363,9 @@ private slots:
         QAddressDialog *dialog = panel->adrAddress->findChild<QAddressDialog *>();
         QVERIFY(dialog && dialog->isVisible());
         QTest::keyClick(dialog->edHouse, Qt::Key_Escape);
-        QCOMPARE(dialog->edCode->text(), QString());
-        QTest::mouseClick(dialog->pbOk, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(panel->adrAddress->edAddress->text(), QStringLiteral("Березовск г, Ленина ул, д. 12, кв. 5"));
+        QTest::mouseClick(panel->adrAddress->pbClear, Qt::LeftButton);
         QCOMPARE(panel->adrAddress->edAddress->text(), QString());
         book.save();
         QCOMPARE(answerer.titles, QStringList());

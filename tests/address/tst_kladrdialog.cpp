@@ -2,6 +2,7 @@
 // title, the record shown level by level, matching without the abbreviation, "Подбор",
 // the two filter lists, Esc (on the form and on an open list), OK and Cancel with the event that tells the parent.
 #include "addressrecord.h"
+#include "dialoganswerer.h"
 #include "kladrtesting.h"
 #include "popupkeys.h"
 #include "qaddressdialog.h"
@@ -11,6 +12,7 @@
 #include "qsellineedit.h"
 #include "usertyping.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -217,12 +219,10 @@ private slots:
         record.setAddress(Demo::lenina, QStringLiteral("12"), QString(), QString(), QString());
         QAddressDialog dialog(&record, &parent, QString(), 0);
         dialog.show();
-        QTest::keyClick(dialog.edHouse, Qt::Key_Escape);
-        QCOMPARE(dialog.cmbRegion->currentIndex(), -1);
+        dialog.cmbRegion->setCurrentIndex(-1);
+        dialog.edHouse->clear();
         QCOMPARE(dialog.edCode->text(), QString());
-        QCOMPARE(dialog.edHouse->text(), QString());
-        QCOMPARE(dialog.focusWidget(), dialog.cmbRegion);
-        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.cmbStreet->currentIndex(), -1);
         // Numbers typed with spaces around them are the numbers.
         dialog.edHouse->setText(QStringLiteral(" 7 "));
         dialog.edBuilding->setText(QStringLiteral("2 "));
@@ -238,8 +238,37 @@ private slots:
         QCOMPARE(record.addressText(AddressRecord::shortForm), QStringLiteral("д. 7, корп. 2"));
     }
 
+    // A postal index typed, then another street chosen: the classifier's index goes only into
+    // a field not typed into, so the typed one stays and Ok stores it.
+    void typedPostalIndexStays()
+    {
+        Receiver parent;
+        AddressRecord record(&tables);
+        record.setAddress(Demo::lenina, QStringLiteral("12"), QString(), QString(), QString());
+        QAddressDialog dialog(&record, &parent, QString(), 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCOMPARE(dialog.edPostalIndex->text(), QStringLiteral("165300"));
+        dialog.edPostalIndex->QWidget::setFocus(Qt::OtherFocusReason);
+        dialog.edPostalIndex->selectAll();
+        QTest::keyClick(dialog.edPostalIndex, Qt::Key_Delete);
+        typeText(dialog.edPostalIndex, QStringLiteral("165399"));
+        const int other = dialog.cmbStreet->findText(QStringLiteral("Мира пр-кт"));
+        QVERIFY(other >= 0);
+        dialog.cmbStreet->setFocus();
+        dialog.cmbStreet->showPopup();
+        QAbstractItemView *view = dialog.cmbStreet->view();
+        const QModelIndex index = view->model()->index(other, dialog.cmbStreet->modelColumn());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        QCOMPARE(dialog.cmbStreet->currentText(), QStringLiteral("Мира пр-кт"));
+        QCOMPARE(dialog.edPostalIndex->text(), QStringLiteral("165399"));
+        QTest::mouseClick(dialog.pbOk, Qt::LeftButton);
+        QCOMPARE(record.postalIndex, QStringLiteral("165399"));
+    }
+
     // Esc that closes an open list closes only the list: region, town, street, house,
-    // flat and postal index stay; Esc on the form afterwards clears them.
+    // flat and postal index stay; Esc on the form afterwards, nothing changed, is "Отмена":
+    // the dialog closes, the address as it was.
     void escOnAnOpenListKeepsTheAddress_data()
     {
         QTest::addColumn<QString>("combo");
@@ -276,10 +305,13 @@ private slots:
         QCOMPARE(shown(), address);
         QCOMPARE(dialog.edCode->text(), Demo::lenina);
 
+        DialogAnswerer answerer({QMessageBox::No});
         PopupKeys::press(Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(shown(), QStringList({"", "", "", "", "", ""}));
-        QCOMPARE(dialog.edCode->text(), QString());
+        QCOMPARE(answerer.texts, QStringList());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(parent.answers, QList<bool>{false});
+        QCOMPARE(record.code, Demo::lenina);
+        QCOMPARE(record.house, QStringLiteral("12"));
     }
 
     void okTakesTheChosenStreet()

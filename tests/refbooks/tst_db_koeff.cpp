@@ -3,6 +3,7 @@
 // filter, a loaded row saved in place, a second period of a name, copy, delete and its
 // refusal, the notified save, and the short-name words of the readers' filters.
 #include "refbookharness.h"
+#include "questionanswer.h"
 
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -250,6 +251,50 @@ private slots:
         QCOMPARE(book.listColumn(1).size(), 5);
         book.press(Qt::Key_Escape);
         QCOMPARE(book.listColumn(1), (QStringList{"2", "1", "5"}));
+    }
+
+    // An ended coefficient shown, the box that lists ended ones unticked: the record leaves
+    // the list. Nothing typed: the form is cleared for a new record without a word; a value
+    // typed: asked, "Нет" preselected keeps the box, the list and the record with the value;
+    // "Да" clears the form.
+    void showInvalidUntickedOverAnEndedRecord_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("nothing typed") << false << false;
+        QTest::newRow("typed, Нет") << true << false;
+        QTest::newRow("typed, Да") << true << true;
+    }
+
+    void showInvalidUntickedOverAnEndedRecord()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, yes);
+        RefBook book(spec.open);
+        book.tick("cbShowInvalid");
+        QVERIFY(book.clickKey("3"));
+        if (typed)
+            book.type("edValue", "1,25");
+        const AskedQuestion asked = answerQuestion([&] { book.tick("cbShowInvalid"); }, yes);
+        if (typed) {
+            QVERIFY2(asked.text.contains(QStringLiteral("не сохранен")), qPrintable(asked.text));
+            QVERIFY(asked.noPreselected);
+        } else {
+            QCOMPARE(asked.text, QString());
+        }
+        if (typed && !yes) {
+            QVERIFY(book.field<QCheckBox>("cbShowInvalid")->isChecked());
+            QCOMPARE(book.currentKey(), QStringLiteral("3"));
+            QVERIFY(book.listColumn(1).contains(QStringLiteral("3")));
+            QCOMPARE(book.text("edValue"), QStringLiteral("1,250000"));
+            return;
+        }
+        QVERIFY(!book.field<QCheckBox>("cbShowInvalid")->isChecked());
+        QCOMPARE(book.currentKey(), QString());
+        QCOMPARE(book.text("edValue"), QString());
+        DialogAnswerer after;
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(after.texts, QStringList());
     }
 
     // Every value of the list sits on the right, a whole one (saved as 1,000000) as well

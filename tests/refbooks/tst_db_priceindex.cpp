@@ -3,6 +3,8 @@
 // it, deleting a date (the question names it), the required date and values, a date that
 // does not exist, and one stored form of a date that the shared price-index lookup finds.
 #include "refbookharness.h"
+#include "filedialoganswer.h"
+#include "questionanswer.h"
 
 #include "businesslookups.h"
 #include "dlgsmetaindex.h"
@@ -14,6 +16,7 @@
 #include "refbookfixtures.h"
 
 #include <QMenu>
+#include <QTemporaryDir>
 
 using namespace RefBookTest;
 using PriceIndexTest::storedIndexes;
@@ -417,6 +420,66 @@ private slots:
         QCOMPARE(answerer.texts, (QStringList{message, message}));
         QCOMPARE(storedIndexes(), before);
         QCOMPARE(book.text("edStartDate"), QStringLiteral("31.02.2021"));
+    }
+
+    // "Из файла" over the date shown: with nothing typed the loaded date is shown without a
+    // word (a dialog cancelled leaves the date shown chosen); with a value typed it asks first,
+    // "Нет" preselected: "Нет" opens no file, loads nothing and leaves the date and the value;
+    // "Да" loads the file and shows its date, and nothing is asked any more.
+    void fromFileOverTheDateShown_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("file");  // "" for the file dialog cancelled
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("nothing typed, cancelled") << false << "" << false;
+        QTest::newRow("nothing typed, a file") << false << "20190101.txt" << false;
+        QTest::newRow("typed, Нет") << true << "20190101.txt" << false;
+        QTest::newRow("typed, Да") << true << "20190101.txt" << true;
+        QTest::newRow("typed, the date's own file, Да") << true << "20180101.txt" << true;
+    }
+
+    void fromFileOverTheDateShown()
+    {
+        QFETCH(bool, typed);
+        QFETCH(QString, file);
+        QFETCH(bool, yes);
+        QTemporaryDir folder;
+        const QString path = file.isEmpty() ? QString() : folder.filePath(file);
+        if (!path.isEmpty()) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("1,052;20000;\n");
+        }
+        RefBook book(open);
+        QVERIFY(book.clickKey(QStringLiteral("01.01.2018"), 0));
+        if (typed)
+            book.type("edValue4", "7,7");
+        const QStringList before = storedIndexes();
+        auto *fromFile = book.field<QPushButton>("pbFromFile");
+        FileDialogAnswer picking(path);
+        const AskedQuestion asked = answerQuestion([&] { QTest::mouseClick(fromFile, Qt::LeftButton); }, yes);
+        QApplication::processEvents();
+        if (!typed) {
+            QCOMPARE(asked.text, QString());
+            QCOMPARE(book.currentKey(), file.isEmpty() ? QStringLiteral("01.01.2018") : QStringLiteral("01.01.2019"));
+            return;
+        }
+        QVERIFY2(asked.text.contains(QStringLiteral("не сохранен")), qPrintable(asked.text));
+        QVERIFY(asked.noPreselected);
+        if (!yes) {
+            QVERIFY(!picking.answered);
+            QCOMPARE(storedIndexes(), before);
+            QCOMPARE(book.currentKey(), QStringLiteral("01.01.2018"));
+            QCOMPARE(book.text("edValue4"), QStringLiteral("7,7000"));
+            return;
+        }
+        QCOMPARE(book.currentKey(), path.contains(QLatin1String("2019")) ? QStringLiteral("01.01.2019")
+                                                                            : QStringLiteral("01.01.2018"));
+        QCOMPARE(book.text("edValue0"), QStringLiteral("1,0520"));
+        QVERIFY(book.text("edValue4") != QStringLiteral("7,7000"));
+        DialogAnswerer after;
+        book.press(Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(after.texts, QStringList());
     }
 
     // The shared lookup of a document's index reads what the book stored.
