@@ -78,7 +78,21 @@ bool askedToDrop(QWidget *asker, const QString &question)
     return yes;
 }
 
+// `question` with its first sentence (what is not saved) in the words of `panel`, where it
+// has words of its own.
+QString namedQuestion(QAbstractBasePanel *panel, const QString &question)
+{
+    const QString named = panel->unsavedInputText();
+    const int end = question.indexOf(QLatin1String(". "));
+    return named.isEmpty() || end < 0 ? question : named + question.mid(end);
+}
+
 } // namespace
+
+QString QAbstractBasePanel::unsavedInputText()
+{
+    return QString();
+}
 
 bool QAbstractBasePanel::mayShowAnother(QAbstractBasePanel *whole)
 {
@@ -120,7 +134,7 @@ bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &questi
     }
     if (!unsaved)
         return true;
-    return askedToDrop(unsaved, question);
+    return askedToDrop(unsaved, namedQuestion(unsaved, question));
 }
 
 QAbstractBasePanel *QAbstractBasePanel::clearedWhole()
@@ -150,7 +164,7 @@ bool QAbstractBasePanel::clearingMayGo()
 {
     if (!partsHoldInput(clearedWhole(), true))
         return true;
-    return askedToDrop(this, clearingQuestion());
+    return askedToDrop(this, namedQuestion(clearedWhole(), clearingQuestion()));
 }
 
 void QAbstractBasePanel::clearAtUsersCommand()
@@ -169,7 +183,7 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
     panels += window->findChildren<QAbstractBasePanel *>();
     for (QAbstractBasePanel *panel : qAsConst(panels)) {
         if (panel->outermostPanel() == panel && partsHoldInput(panel, true))
-            return askedToDrop(panel, clearingQuestion());
+            return askedToDrop(panel, namedQuestion(panel, clearingQuestion()));
     }
     return true;
 }
@@ -177,8 +191,8 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
 void QAbstractBasePanel::refreshWithParts()
 {
     if (partsHoldInput(this, false)
-        && !confirmed(tr("Изменения в окне не сохранены. Показать то, что записано в базе данных, и отказаться "
-                         "от них?")))
+        && !confirmed(namedQuestion(this, tr("Изменения в окне не сохранены. Показать то, что записано в базе "
+                                             "данных, и отказаться от них?"))))
         return;
     QList<QAbstractBasePanel *> parts{this};
     parts += findChildren<QAbstractBasePanel *>();
