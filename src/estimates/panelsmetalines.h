@@ -87,6 +87,9 @@ public:
     SmetaLinesFit *linesFit = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc on the lines of an estimate: what the user typed into them goes, after the
+    // question, and the lines are shown as stored; the head stays as it is.
+    void dropTypedLines();
     void formContextMenu(QMenu *menu) override;
     QString listQuery() override;
     void beforeInsert() override;
