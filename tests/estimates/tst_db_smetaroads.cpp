@@ -5,6 +5,8 @@
 // nothing of it stored, and the next road asks nothing.
 #include "smetadock.h"
 
+#include "dlgcontextsearch.h"
+#include "panelcontextsearch.h"
 #include "paneljobmaterials.h"
 #include "panelperiodedit.h"
 
@@ -90,6 +92,21 @@ void takeRoad(SmetaDock &dock, const QString &road)
     } else if (road == QLatin1String("Down") || road == QLatin1String("Up")) {
         inHead(dock, head->cmbList);
         key(road == QLatin1String("Down") ? Qt::Key_Down : Qt::Key_Up);
+    } else if (road == QLatin1String("name+Esc")) {
+        inHead(dock, head->cmbList->lineEdit());
+        QTest::keyClick(head->cmbList->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        typeText(head->cmbList->lineEdit(), QStringLiteral("06.12"));
+        key(Qt::Key_Escape);
+    } else if (road == QStringLiteral("Поиск")) {
+        inHead(dock, head->edSmetaNumber);
+        QTest::mouseClick(head->pbContextSearchAddress, Qt::LeftButton);
+        DlgContextSearch *search = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<DlgContextSearch *>(widget); found && found->isVisible())
+                search = found;
+        }
+        QVERIFY(search);
+        emit search->panel->ContextSearchClose(QStringLiteral("3"));
     } else if (road == QLatin1String("house")) {
         inHead(dock, head->cmbHouse);
         head->cmbHouse->setCurrentIndex(head->cmbHouse->findText(QStringLiteral("пр. Луговой д. 10")));
@@ -153,13 +170,18 @@ class TestSmetaRoads : public QObject
 
 private:
     // Estimate №1 shown with its lines; `typed` says where the user typed: " X" into the
-    // head's note, 3,5 into the volume of its line, or both.
+    // head's note, 3,5 into the volume of its line, or both; or a new line of job OK-2.
     static void showTyped(SmetaDock &dock, const QString &typed)
     {
         QVERIFY(dock.showEstimate(QStringLiteral("1")));
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColDirect), storedDirect);
         if (typed.contains(QLatin1String("lines")))
             dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3,5"));
+        if (typed == QLatin1String("new line")) {
+            QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+            dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+            QCOMPARE(dock.cell(1, PanelSmetaLines::ColVolume), QStringLiteral("1"));
+        }
         if (typed.contains(QLatin1String("head"))) {
             dock.panel->tabWidget->setCurrentIndex(0);
             dock.head->edComment->setFocus();
@@ -179,8 +201,8 @@ private:
 
     static QStringList roads()
     {
-        return {"click", "Down", "Up", "name+Tab", "house", "›", "‹", "Alt+R head", "Alt+К lines", "Esc head",
-                "Esc lines", "tab ✕", "dock ✕", "quit"};
+        return {"click", "Down", "Up", "name+Tab", "name+Esc", "house", "Поиск", "›", "‹", "Alt+R head",
+                "Alt+К lines", "Esc head", "Esc lines", "tab ✕", "dock ✕", "quit"};
     }
 
 private slots:
@@ -198,7 +220,7 @@ private slots:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("shown"); // the estimate the list, the head and the lines show after it
-        const QStringList shown{"2", "2", "4", "2", "", "", "", "1", "1", "", "1", "-", "-", "-"};
+        const QStringList shown{"2", "2", "4", "2", "", "", "", "", "", "1", "1", "", "1", "-", "-", "-"};
         for (int each = 0; each < roads().size(); ++each)
             QTest::newRow(qPrintable(roads().at(each))) << roads().at(each) << shown.at(each);
     }
@@ -234,7 +256,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("road");
-        for (const QString typed : {"head", "lines", "head+lines"}) {
+        for (const QString typed : {"head", "lines", "head+lines", "new line"}) {
             for (const QString &road : roads())
                 QTest::newRow(qPrintable(typed + QLatin1String(", ") + road)) << typed << road;
         }
@@ -260,9 +282,9 @@ private slots:
         QCOMPARE(watch.texts.size(), nothingGoes ? 0 : 1);
         if (!nothingGoes) {
             QVERIFY(watch.noPreselected.value(0));
-            const QString named = typed == QLatin1String("head") ? headOnly
-                                  : typed == QLatin1String("lines") ? linesOnly
-                                                                    : headAndLines;
+            const QString named = typed == QLatin1String("head")         ? headOnly
+                                  : typed == QLatin1String("head+lines") ? headAndLines
+                                                                         : linesOnly;
             // Esc on "Состав" names the lines alone: the head stays as typed.
             const QString expected = road == QStringLiteral("Esc lines") ? linesEsc : named;
             QVERIFY2(watch.texts.value(0).startsWith(expected), qPrintable(watch.texts.value(0)));
@@ -281,7 +303,12 @@ private slots:
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume),
                  typed.contains(QLatin1String("lines")) ? QStringLiteral("3,5") : storedVolume);
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColDirect), storedDirect);
+        QCOMPARE(dock.table()->rowCount(), typed == QLatin1String("new line") ? 2 : 1);
+        if (typed == QLatin1String("new line"))
+            QCOMPARE(dock.cell(1, PanelSmetaLines::ColJobNumber), QStringLiteral("OK-2"));
         QCOMPARE(storedOfOne(), QStringLiteral("|2"));
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines WHERE smeta_key = 1")),
+                 QStringList{"1"});
     }
 
     // Input in the head and the lines, each road answered "Да": what the question named goes,
@@ -293,7 +320,7 @@ private slots:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("shown");
-        const QStringList shown{"2", "2", "4", "2", "", "", "", "1", "1", "", "1", "-", "-", "-"};
+        const QStringList shown{"2", "2", "4", "2", "", "", "", "", "", "1", "1", "", "1", "-", "-", "-"};
         for (int each = 0; each < roads().size(); ++each)
             QTest::newRow(qPrintable(roads().at(each))) << roads().at(each) << shown.at(each);
     }
