@@ -170,7 +170,8 @@ class TestSmetaRoads : public QObject
 
 private:
     // Estimate №1 shown with its lines; `typed` says where the user typed: " X" into the
-    // head's note, 3,5 into the volume of its line, or both; or a new line of job OK-2.
+    // head's note, 3,5 into the volume of its line, or both; "1-А" over its number; or a new
+    // line of job OK-2.
     static void showTyped(SmetaDock &dock, const QString &typed)
     {
         QVERIFY(dock.showEstimate(QStringLiteral("1")));
@@ -181,6 +182,10 @@ private:
             QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
             dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
             QCOMPARE(dock.cell(1, PanelSmetaLines::ColVolume), QStringLiteral("1"));
+        }
+        if (typed == QLatin1String("number")) {
+            dock.panel->tabWidget->setCurrentIndex(0);
+            SmetaDock::retype(dock.head->edSmetaNumber, QStringLiteral("1-А"));
         }
         if (typed.contains(QLatin1String("head"))) {
             dock.panel->tabWidget->setCurrentIndex(0);
@@ -195,7 +200,7 @@ private:
     static QString storedOfOne()
     {
         return SmetaTest::rows(QStringLiteral("SELECT coalesce(S.comment, ''), L.volume FROM zv_Smeta S JOIN "
-                                              "zv_Smeta_Lines L ON L.smeta_key = S.Smeta_key WHERE S.Smeta_key = 1"))
+                                              "zv_Smeta_Lines L ON L.smeta_key = S.Smeta_key WHERE L.smeta_line_key = 1"))
             .value(0);
     }
 
@@ -241,6 +246,7 @@ private slots:
         QCOMPARE(dock.head->cmbList->currentCode(), shown);
         QCOMPARE(dock.lines->smetaKey, shown);
         if (shown == QLatin1String("1")) {
+            QCOMPARE(dock.table()->rowCount(), 1);
             QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), storedVolume);
             QCOMPARE(dock.cell(0, PanelSmetaLines::ColDirect), storedDirect);
         }
@@ -256,7 +262,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("road");
-        for (const QString typed : {"head", "lines", "head+lines", "new line"}) {
+        for (const QString typed : {"head", "number", "lines", "head+lines", "new line"}) {
             for (const QString &road : roads())
                 QTest::newRow(qPrintable(typed + QLatin1String(", ") + road)) << typed << road;
         }
@@ -270,25 +276,24 @@ private slots:
         QVERIFY(dock.ready);
         QApplication::setActiveWindow(dock.window.get());
         showTyped(dock, typed);
-        const int tab = dock.panel->tabWidget->currentIndex();
-        Q_UNUSED(tab);
+        const bool headTyped = typed.contains(QLatin1String("head")) || typed == QLatin1String("number");
+        const bool headAlone = typed == QLatin1String("head") || typed == QLatin1String("number");
+        const QString number = typed == QLatin1String("number") ? QStringLiteral("1-А") : QStringLiteral("1");
         QStringList seen; // the estimate of the list, the head and the lines when asked
         SmetaTest::QuestionWatch watch(QMessageBox::No, [&]() {
             seen << dock.head->cmbList->currentCode() << dock.head->edSmetaNumber->text() << dock.lines->smetaKey;
         });
         takeRoad(dock, road);
         // Esc on "Состав" drops nothing of the head.
-        const bool nothingGoes = typed == QLatin1String("head") && road == QStringLiteral("Esc lines");
+        const bool nothingGoes = headAlone && road == QStringLiteral("Esc lines");
         QCOMPARE(watch.texts.size(), nothingGoes ? 0 : 1);
         if (!nothingGoes) {
             QVERIFY(watch.noPreselected.value(0));
-            const QString named = typed == QLatin1String("head")         ? headOnly
-                                  : typed == QLatin1String("head+lines") ? headAndLines
-                                                                         : linesOnly;
+            const QString named = headAlone ? headOnly : typed == QLatin1String("head+lines") ? headAndLines : linesOnly;
             // Esc on "Состав" names the lines alone: the head stays as typed.
             const QString expected = road == QStringLiteral("Esc lines") ? linesEsc : named;
             QVERIFY2(watch.texts.value(0).startsWith(expected), qPrintable(watch.texts.value(0)));
-            QCOMPARE(seen, (QStringList{"1", "1", "1"}));
+            QCOMPARE(seen, (QStringList{"1", number, "1"}));
         }
 
         QVERIFY(dock.window->isVisible());
@@ -296,7 +301,7 @@ private slots:
         QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
         QCOMPARE(dock.head->tblReference->selectionModel()->selectedRows().value(0).row(),
                  dock.listedKeys().indexOf(QStringLiteral("1")));
-        QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("1"));
+        QCOMPARE(dock.head->edSmetaNumber->text(), number);
         QCOMPARE(dock.head->edComment->toPlainText(),
                  typed.contains(QLatin1String("head")) ? QStringLiteral(" X") : QString());
         QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
@@ -309,6 +314,24 @@ private slots:
         QCOMPARE(storedOfOne(), QStringLiteral("|2"));
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines WHERE smeta_key = 1")),
                  QStringList{"1"});
+
+        // "Ok" of each part then stores the input into №1, asking nothing.
+        SmetaTest::QuestionWatch none(QMessageBox::No);
+        if (!headAlone) {
+            dock.panel->tabWidget->setCurrentIndex(1);
+            dock.saveLines();
+        }
+        if (headTyped) {
+            dock.panel->tabWidget->setCurrentIndex(0);
+            dock.saveHead();
+        }
+        QCOMPARE(none.texts, QStringList());
+        QCOMPARE(storedOfOne(), QStringLiteral("%1|%2").arg(typed.contains(QLatin1String("head")) ? " X" : "",
+                                                            typed.contains(QLatin1String("lines")) ? "3.5" : "2"));
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines WHERE smeta_key = 1")),
+                 QStringList{typed == QLatin1String("new line") ? "2" : "1"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT Smeta_number FROM zv_Smeta WHERE Smeta_key = 1")),
+                 QStringList{number});
     }
 
     // Input in the head and the lines, each road answered "Да": what the question named goes,
@@ -318,21 +341,26 @@ private slots:
     // about next.
     void typedInputAnsweredYes_data()
     {
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("shown");
         const QStringList shown{"2", "2", "4", "2", "", "", "", "", "", "1", "1", "", "1", "-", "-", "-"};
-        for (int each = 0; each < roads().size(); ++each)
-            QTest::newRow(qPrintable(roads().at(each))) << roads().at(each) << shown.at(each);
+        for (const QString typed : {"head+lines", "new line"}) {
+            for (int each = 0; each < roads().size(); ++each)
+                QTest::newRow(qPrintable(typed + QLatin1String(", ") + roads().at(each)))
+                    << typed << roads().at(each) << shown.at(each);
+        }
     }
 
     void typedInputAnsweredYes()
     {
+        QFETCH(QString, typed);
         QFETCH(QString, road);
         QFETCH(QString, shown);
         SmetaDock dock;
         QVERIFY(dock.ready);
         QApplication::setActiveWindow(dock.window.get());
-        showTyped(dock, QStringLiteral("head+lines"));
+        showTyped(dock, typed);
         QPointer<PanelSmeta> panel = dock.panel;
         SmetaTest::QuestionWatch watch(QMessageBox::Yes);
         takeRoad(dock, road);
@@ -351,9 +379,10 @@ private slots:
         }
         QCOMPARE(dock.head->cmbList->currentCode(), shown);
         QCOMPARE(dock.lines->smetaKey, shown);
-        const bool headKept = road == QStringLiteral("Esc lines");
+        const bool headKept = road == QStringLiteral("Esc lines") && typed.contains(QLatin1String("head"));
         QCOMPARE(dock.head->edComment->toPlainText(), headKept ? QStringLiteral(" X") : QString());
         if (shown == QLatin1String("1")) {
+            QCOMPARE(dock.table()->rowCount(), 1);
             QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), storedVolume);
             QCOMPARE(dock.cell(0, PanelSmetaLines::ColDirect), storedDirect);
         }
