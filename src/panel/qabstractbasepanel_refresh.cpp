@@ -58,8 +58,8 @@ bool QAbstractBasePanel::partsHoldInput(QAbstractBasePanel *whole, bool newRecor
 namespace {
 
 // Asks `question` over `asker` ("Нет" preselected): true for "Да". A text typed into the
-// combo holding the focus is part of what the question names: it is not checked as the
-// focus goes to the question.
+// combo holding the focus is not checked as the focus goes to the question: it is part of
+// what the question names, or waits, as typed, for the answer.
 bool askedToDrop(QWidget *asker, const QString &question)
 {
     QPointer<QAbstractPopComboBox> combo;
@@ -92,6 +92,12 @@ QString namedQuestion(QAbstractBasePanel *panel, const QString &question)
 QString QAbstractBasePanel::unsavedInputText()
 {
     return QString();
+}
+
+bool QAbstractBasePanel::confirmed(const QString &question)
+{
+    // A name typed into the list's combo is not taken as a choice while the question waits.
+    return askedToDrop(this, question);
 }
 
 bool QAbstractBasePanel::mayShowAnother(QAbstractBasePanel *whole)
