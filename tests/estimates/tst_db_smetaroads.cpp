@@ -280,19 +280,22 @@ private slots:
         const bool headAlone = typed == QLatin1String("head") || typed == QLatin1String("number");
         const QString number = typed == QLatin1String("number") ? QStringLiteral("1-А") : QStringLiteral("1");
         QStringList seen; // the estimate of the list, the head and the lines when asked
-        SmetaTest::QuestionWatch watch(QMessageBox::No, [&]() {
+        auto watch = std::make_unique<SmetaTest::QuestionWatch>(QMessageBox::No, [&]() {
             seen << dock.head->cmbList->currentCode() << dock.head->edSmetaNumber->text() << dock.lines->smetaKey;
         });
         takeRoad(dock, road);
+        const QStringList texts = watch->texts;
+        const QList<bool> noPreselected = watch->noPreselected;
+        watch.reset();
         // Esc on "Состав" drops nothing of the head.
         const bool nothingGoes = headAlone && road == QStringLiteral("Esc lines");
-        QCOMPARE(watch.texts.size(), nothingGoes ? 0 : 1);
+        QCOMPARE(texts.size(), nothingGoes ? 0 : 1);
         if (!nothingGoes) {
-            QVERIFY(watch.noPreselected.value(0));
+            QVERIFY(noPreselected.value(0));
             const QString named = headAlone ? headOnly : typed == QLatin1String("head+lines") ? headAndLines : linesOnly;
             // Esc on "Состав" names the lines alone: the head stays as typed.
             const QString expected = road == QStringLiteral("Esc lines") ? linesEsc : named;
-            QVERIFY2(watch.texts.value(0).startsWith(expected), qPrintable(watch.texts.value(0)));
+            QVERIFY2(texts.value(0).startsWith(expected), qPrintable(texts.value(0)));
             QCOMPARE(seen, (QStringList{"1", number, "1"}));
         }
 
@@ -314,6 +317,21 @@ private slots:
         QCOMPARE(storedOfOne(), QStringLiteral("|2"));
         QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines WHERE smeta_key = 1")),
                  QStringList{"1"});
+
+        // Alt+D, where the road left the keyboard, names the estimate shown as stored in the
+        // head, and deletes nothing in its lines.
+        {
+            QApplication::setActiveWindow(dock.window.get());
+            SmetaTest::QuestionWatch deletion(QMessageBox::No);
+            key(Qt::Key_D, Qt::AltModifier, QStringLiteral("d"));
+            if (dock.panel->tabWidget->currentIndex() == 0) {
+                QCOMPARE(deletion.texts.size(), 1);
+                QVERIFY2(deletion.texts.at(0).startsWith(QStringLiteral("Удалить смету №1 от 05.12.2026")),
+                         qPrintable(deletion.texts.at(0)));
+            } else {
+                QCOMPARE(deletion.texts, QStringList());
+            }
+        }
 
         // "Ok" of each part then stores the input into №1, asking nothing.
         SmetaTest::QuestionWatch none(QMessageBox::No);
@@ -390,6 +408,89 @@ private slots:
         QCOMPARE(watch.texts.size(), headKept ? 2 : 1);
         if (headKept)
             QVERIFY2(watch.texts.at(1).startsWith(headOnly), qPrintable(watch.texts.at(1)));
+    }
+
+    // A save or a deletion leaves nothing unsaved: closing the window, another estimate and
+    // Alt+R ask nothing.
+    void savedOrDeletedLeavesNothingUnsaved_data()
+    {
+        QTest::addColumn<QString>("act");
+        for (const QString act : {"head Ok", "lines Ok", "both Ok", "Alt+D"})
+            QTest::newRow(qPrintable(act)) << act;
+    }
+
+    void savedOrDeletedLeavesNothingUnsaved()
+    {
+        QFETCH(QString, act);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QApplication::setActiveWindow(dock.window.get());
+        showTyped(dock, act == QLatin1String("lines Ok") ? QStringLiteral("lines") : QStringLiteral("head+lines"));
+        {
+            SmetaTest::QuestionWatch yes(QMessageBox::Yes);
+            if (act == QLatin1String("Alt+D")) {
+                inHead(dock, dock.head->edComment);
+                key(Qt::Key_D, Qt::AltModifier, QStringLiteral("d"));
+                QCOMPARE(yes.texts.size(), 1);
+                QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT count(*) FROM zv_Smeta_Lines WHERE smeta_key = 1")),
+                         QStringList{"0"});
+            } else {
+                if (act != QLatin1String("head Ok")) {
+                    dock.panel->tabWidget->setCurrentIndex(1);
+                    dock.saveLines();
+                }
+                if (act != QLatin1String("lines Ok")) {
+                    dock.panel->tabWidget->setCurrentIndex(0);
+                    dock.saveHead();
+                }
+                QCOMPARE(yes.texts, QStringList());
+            }
+        }
+        SmetaTest::QuestionWatch watch(QMessageBox::No);
+        if (act == QLatin1String("head Ok")) {
+            // The lines typed stay as typed, and are what is asked about.
+            QVERIFY(!QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion()));
+            QCOMPARE(watch.texts.size(), 1);
+            QVERIFY2(watch.texts.at(0).startsWith(linesOnly), qPrintable(watch.texts.at(0)));
+            return;
+        }
+        QVERIFY(QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion()));
+        takeRoad(dock, QStringLiteral("Alt+R head"));
+        takeRoad(dock, QStringLiteral("click"));
+        QCOMPARE(watch.texts, QStringList());
+        QCOMPARE(dock.lines->smetaKey, QStringLiteral("2"));
+    }
+
+    // The sum of the materials calculator handed to a line ("Вставить в смету") is input of
+    // the lines: closing the window asks, naming them; "Нет" keeps it; Alt+R, "Да", shows the
+    // line as stored.
+    void calculatorSumIsInputOfTheLines()
+    {
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QApplication::setActiveWindow(dock.window.get());
+        QVERIFY(dock.showEstimate(QStringLiteral("2")));
+        const QString materials = dock.cell(0, PanelSmetaLines::ColMaterials);
+        doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
+        QPointer<DlgJobMaterials> window = openCalculator();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitFor([&window]() { return window->panel->actDelete != nullptr; }, 5000));
+        QTest::mouseClick(window->panel->pbOk, Qt::LeftButton);
+        QTRY_VERIFY(!window || !window->isVisible());
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("4 200,00"));
+        {
+            SmetaTest::QuestionWatch no(QMessageBox::No);
+            takeRoad(dock, QStringLiteral("dock ✕"));
+            QCOMPARE(no.texts, QStringList{"Изменения строк сметы №2 от 06.12.2026 на вкладке «Состав» не "
+                                           "сохранены. Закрыть окно и отказаться от них?"});
+        }
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("4 200,00"));
+        SmetaTest::QuestionWatch yes(QMessageBox::Yes);
+        takeRoad(dock, QStringLiteral("Alt+К lines"));
+        QCOMPARE(yes.texts.size(), 1);
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), materials);
+        QVERIFY(QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion()));
+        QCOMPARE(yes.texts.size(), 1);
     }
 
     // A date that does not exist typed into the head, then the tab "Состав" clicked: told
