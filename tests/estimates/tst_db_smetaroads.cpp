@@ -493,6 +493,67 @@ private slots:
         QCOMPARE(yes.texts.size(), 1);
     }
 
+    // Input in the head (a date of another price index) and in the lines, "Ok" of the head,
+    // "Пересчитать": the question about the lines names them; "Да" stores them before they
+    // are repriced, "Нет" drops them, and either leaves nothing unsaved; "Отмена" stores
+    // nothing and leaves both as typed, which closing then names.
+    void repricingOnOkSettlesTheLines_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedVolume");
+        QTest::addColumn<QString>("storedDate");
+        QTest::newRow("Да") << int(QMessageBox::Yes) << "3.5" << "2027-01-05";
+        QTest::newRow("Нет") << int(QMessageBox::No) << "2" << "2027-01-05";
+        QTest::newRow("Отмена") << int(QMessageBox::Cancel) << "2" << "2026-12-05";
+    }
+
+    void repricingOnOkSettlesTheLines()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, storedVolume);
+        QFETCH(QString, storedDate);
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_index_price (koef_key, koef_type, start_date, koef_value) VALUES "
+                                   "(3, 20001, '2027-01-01', 2.0);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QApplication::setActiveWindow(dock.window.get());
+        showTyped(dock, QStringLiteral("lines"));
+        inHead(dock, dock.head->edSmetaDate->edDate);
+        SmetaDock::retype(dock.head->edSmetaDate->edDate, QStringLiteral("05.01.2027"));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::StandardButton(answer)});
+            dock.saveHead();
+            QCOMPARE(answerer.texts.size(), 2);
+            QVERIFY2(answerer.texts.at(1).startsWith(QStringLiteral("Строки сметы «05.12.2026, №1 / ул. Заречная д. 1» "
+                                                                    "изменены и не сохранены.")),
+                     qPrintable(answerer.texts.at(1)));
+        }
+        const QStringList stored =
+            SmetaTest::rows(QStringLiteral("SELECT L.volume, L.direct_exp_sum, cast(S.Smeta_date AS text) FROM zv_Smeta S JOIN "
+                                           "zv_Smeta_Lines L ON L.smeta_key = S.Smeta_key WHERE L.smeta_line_key = 1"))
+                .value(0)
+                .split(QLatin1Char('|'));
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE_NUMBER(stored.at(0), storedVolume);
+        QCOMPARE_NUMBER(stored.at(1), answer == QMessageBox::Cancel ? QStringLiteral("140") : QStringLiteral("200"));
+        QCOMPARE(stored.at(2).left(10), storedDate);
+        SmetaTest::QuestionWatch watch(QMessageBox::No);
+        const bool mayGo = QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion());
+        if (answer != QMessageBox::Cancel) {
+            QVERIFY(mayGo);
+            QCOMPARE(watch.texts, QStringList());
+            QCOMPARE(dock.head->cmbList->currentCode(), QStringLiteral("1"));
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), answer == QMessageBox::Yes ? "3,5" : "2");
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColDirect), QStringLiteral("200,00"));
+            return;
+        }
+        QVERIFY(!mayGo);
+        QCOMPARE(watch.texts.size(), 1);
+        QVERIFY2(watch.texts.at(0).startsWith(headAndLines), qPrintable(watch.texts.at(0)));
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("05.01.2027"));
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3,5"));
+    }
+
     // A date that does not exist typed into the head, then the tab "Состав" clicked: told
     // once, and "Шапка" comes back with the keyboard in the date: no key lands in a tab not
     // shown, and Alt+D deletes nothing.
