@@ -45,6 +45,21 @@ QDockWidget *dockOf(QWidget *panel)
     return nullptr;
 }
 
+// The tab of the estimates' dock in the main window's tab bar of docks, and its bar.
+QTabBar *dockTab(SmetaDock &dock, int *tab)
+{
+    QDockWidget *window = dockOf(dock.panel);
+    for (QTabBar *each : dock.window->findChildren<QTabBar *>()) {
+        for (int index = 0; index < each->count(); ++index) {
+            if (dock.window->dockOfTab(each, index) == window) {
+                *tab = index;
+                return each;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void clickListRow(SmetaDock &dock, const QString &key)
 {
     QAbstractItemView *list = dock.head->tblReference;
@@ -137,17 +152,8 @@ void takeRoad(SmetaDock &dock, const QString &road)
         dock.window->ui->actOrders->trigger();
         QApplication::processEvents();
         dock.window->connectTabBar();
-        QDockWidget *window = dockOf(dock.panel);
-        QTabBar *bar = nullptr;
         int tab = -1;
-        for (QTabBar *each : dock.window->findChildren<QTabBar *>()) {
-            for (int index = 0; index < each->count(); ++index) {
-                if (dock.window->dockOfTab(each, index) == window) {
-                    bar = each;
-                    tab = index;
-                }
-            }
-        }
+        QTabBar *bar = dockTab(dock, &tab);
         QVERIFY(bar);
         emit bar->tabCloseRequested(tab);
     } else if (road == QStringLiteral("dock ✕")) {
@@ -322,6 +328,24 @@ private slots:
         // head, and deletes nothing in its lines.
         {
             QApplication::setActiveWindow(dock.window.get());
+            if (road == QStringLiteral("tab ✕")) {
+                // The orders stay shown, the keyboard in them once they are set up: the
+                // estimates' tab is clicked to come back to them.
+                QTRY_VERIFY([&dock]() {
+                    for (QAbstractBasePanel *panel : dock.window->findChildren<QAbstractBasePanel *>()) {
+                        if (panel->initPending())
+                            return false;
+                    }
+                    return true;
+                }());
+                QTest::qWait(50);
+                int tab = -1;
+                QTabBar *bar = dockTab(dock, &tab);
+                QVERIFY(bar);
+                QVERIFY(bar->currentIndex() != tab);
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+                QApplication::processEvents();
+            }
             SmetaTest::QuestionWatch deletion(QMessageBox::No);
             key(Qt::Key_D, Qt::AltModifier, QStringLiteral("d"));
             if (dock.panel->tabWidget->currentIndex() == 0) {
