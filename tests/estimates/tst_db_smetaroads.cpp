@@ -578,6 +578,36 @@ private slots:
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3,5"));
     }
 
+    // A new row: its volume (or its wages) typed, then its job number: the job's figures come
+    // in around what was typed, which stays; the line costs what was typed makes of it.
+    void typedBeforeTheJobStays_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected"); // volume, wages, full cost
+        QTest::newRow("volume") << int(PanelSmetaLines::ColVolume) << "5"
+                                << QStringList{"5", "127,50", "2 424,40"};
+        QTest::newRow("wages") << int(PanelSmetaLines::ColWage) << "80"
+                               << QStringList{"1", "80,00", "293,50"};
+    }
+
+    void typedBeforeTheJobStays()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QApplication::setActiveWindow(dock.window.get());
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        QTest::mouseClick(dock.lines->pbAddRow, Qt::LeftButton);
+        dock.typeInCell(1, column, typed);
+        dock.typeInCell(1, PanelSmetaLines::ColJobNumber, QStringLiteral("OK-2"));
+        QCOMPARE(dock.row(1, {PanelSmetaLines::ColVolume, PanelSmetaLines::ColWage, PanelSmetaLines::ColFull}),
+                 expected);
+        QCOMPARE(dock.cell(1, PanelSmetaLines::ColOverheadShare), QStringLiteral("0,95"));
+    }
+
     // A date that does not exist typed into the head, then the tab "Состав" clicked: told
     // once, and "Шапка" comes back with the keyboard in the date: no key lands in a tab not
     // shown, and Alt+D deletes nothing.
