@@ -10,6 +10,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -70,7 +71,10 @@ void DlgJobMaterials::closeEvent(QCloseEvent *event)
         finishCellEdit(focused);
     const bool changed = tableChanged || QAbstractBasePanel::typedInto(panel->edVolume);
     if (!handedBack && changed
-        && WindowMessage::question(this, tr("Внимание!"), QAbstractBasePanel::closingQuestion(),
+        && WindowMessage::question(this, tr("Внимание!"),
+                                   tr("Изменения расчета стоимости материалов работы «%1» не сохранены. Закрыть "
+                                      "окно и отказаться от них?")
+                                       .arg(panel->lblJobName->text()),
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes) {
         event->ignore();

@@ -94,6 +94,11 @@ void PanelSmeta::operateTabChanged()
     }
 }
 
+QString PanelSmeta::unsavedInputText()
+{
+    return pnlSmetaHead->unsavedInputText();
+}
+
 void PanelSmeta::GoToLines()
 {
     tabWidget->setCurrentIndex(1);

@@ -34,6 +34,10 @@ public slots:
     // Refresh of the current tab.
     virtual void operateSelection();
 
+public:
+    // The head names what of the estimate shown (its head, its lines) holds input not saved.
+    QString unsavedInputText() override;
+
 private:
     void enableLines();
     // Before the lines are keyed to `key`: true when the lines keep their rows as they stand

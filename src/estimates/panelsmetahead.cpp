@@ -513,19 +513,27 @@ void PanelSmetaHead::operateSelection(int index)
     emit rowSelected(cmbList->currentCode());
 }
 
+QString PanelSmetaHead::unsavedInputText()
+{
+    // Named with the list on the estimate shown.
+    if (formRecordCode().isEmpty())
+        return QString();
+    const bool lines = unsavedLinesEstimate && !unsavedLinesEstimate().isEmpty();
+    const bool head = editsUnsaved();
+    const QString estimate = tr("сметы №%1 от %2").arg(currentListText(3), currentListText(2));
+    if (lines)
+        return head ? tr("Изменения %1 и её строк на вкладке «Состав» не сохранены").arg(estimate)
+                    : tr("Изменения строк %1 на вкладке «Состав» не сохранены").arg(estimate);
+    return tr("Изменения %1 не сохранены").arg(estimate);
+}
+
 QString PanelSmetaHead::anotherRecordQuestion() const
 {
     // Asked with the list on the estimate shown.
     if (formRecordCode().isEmpty())
         return tr("Новая смета не сохранена. Показать другую смету и отказаться от неё?");
-    const bool lines = unsavedLinesEstimate && !unsavedLinesEstimate().isEmpty();
-    const bool head = const_cast<PanelSmetaHead *>(this)->editsUnsaved();
-    const QString estimate = tr("сметы №%1 от %2").arg(currentListText(3), currentListText(2));
-    QString unsaved = tr("Изменения %1").arg(estimate);
-    if (lines)
-        unsaved = head ? tr("Изменения %1 и её строк на вкладке «Состав»").arg(estimate)
-                       : tr("Изменения строк %1 на вкладке «Состав»").arg(estimate);
-    return tr("%1 не сохранены. Показать другую смету и отказаться от них?").arg(unsaved);
+    return tr("%1. Показать другую смету и отказаться от них?")
+        .arg(const_cast<PanelSmetaHead *>(this)->unsavedInputText());
 }
 
 bool PanelSmetaHead::criteriaMayChange()
@@ -541,9 +549,7 @@ bool PanelSmetaHead::criteriaMayChange()
         cmbHouse->select(currentListText(5));
     }
     if (partsHoldInput(clearedWhole(), true)
-        && !confirmed(tr("Изменения сметы №%1 от %2 не сохранены. Показать сметы другого периода или дома без "
-                         "них?")
-                          .arg(currentListText(3), currentListText(2)))) {
+        && !confirmed(tr("%1. Показать сметы другого периода или дома без них?").arg(unsavedInputText()))) {
         pnlPeriod->setPeriod(listCriteria.value(QStringLiteral("year")), listCriteria.value(QStringLiteral("month")));
         return false;
     }

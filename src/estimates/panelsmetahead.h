@@ -68,6 +68,10 @@ public:
     bool beforeSave() override;
     QList<RecordReference> savedReferences() override;
     bool beforeDelete() override;
+    // What of the estimate shown holds input not saved, named: its head, its lines on
+    // "Состав", or both ("Изменения сметы №1 от 05.12.2026 … не сохранены"); empty for a
+    // new estimate.
+    QString unsavedInputText() override;
     // The question before another estimate is shown names the estimate and its lines.
     QString anotherRecordQuestion() const override;
     // A copy is a new estimate of the same date: it takes the next number of the date.

@@ -241,7 +241,28 @@ void PanelSmetaLines::formContextMenu(QMenu *)
 
 bool PanelSmetaLines::eventFilter(QObject *watched, QEvent *event)
 {
-    return takePanelKey(this, watched, event) || RecordlessPanel::eventFilter(watched, event);
+    KeyCommands commands = panelKeyCommands(this);
+    commands.clear = [this] { dropTypedLines(); };
+    return takeKeyCommand(watched, event, commands) || RecordlessPanel::eventFilter(watched, event);
+}
+
+void PanelSmetaLines::dropTypedLines()
+{
+    if (smetaKey.isEmpty()) {
+        clearAtUsersCommand();
+        return;
+    }
+    // The lines of an estimate are its own and stay; what the user typed into them goes
+    // on the user's word, and they are shown as stored.
+    if (!partsHoldInput(this, true)) {
+        operateClearing(true);
+        return;
+    }
+    if (!confirmed(tr("Изменения строк сметы «%1» не сохранены. Показать строки, как они записаны, и отказаться "
+                      "от изменений?")
+                       .arg(cmbSmeta->currentText())))
+        return;
+    populateTable();
 }
 
 // ---- the table ------------------------------------------------------------------------

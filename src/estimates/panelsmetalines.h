@@ -87,6 +87,9 @@ public:
     SmetaLinesFit *linesFit = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc on the lines of an estimate: what the user typed into them goes, after the
+    // question, and the lines are shown as stored; the head stays as it is.
+    void dropTypedLines();
     void formContextMenu(QMenu *menu) override;
     QString listQuery() override;
     void beforeInsert() override;
@@ -214,10 +217,11 @@ private:
     void jobNumberStep(int row);
     void clearingRule(int row);
     void jobStep(int row);
-    // How a line takes its job: a new job (volume 1), the same job refreshed from the
-    // directory, or the same job repriced under the estimate's index now (its typed costs
-    // and its shares kept).
-    enum class JobFill { NewJob, SameJob, Reprice };
+    // How a line takes its job: a new job (volume 1), the first job of a row that had none
+    // (what the user typed into the row before stays: its volume, shares and typed costs; the
+    // volume 1 where none was typed), the same job refreshed from the directory, or the same
+    // job repriced under the estimate's index now (its typed costs and its shares kept).
+    enum class JobFill { NewJob, FirstJob, SameJob, Reprice };
     bool fillFromJob(int row, const QString &jobKey, JobFill fill, const QString &index);
     // The row's unit costs with the marks of those the user typed.
     SmetaLineCosts::UnitCosts unitCosts(int row) const;

@@ -362,7 +362,8 @@ void PanelSmetaLines::jobStep(int row)
         return;
     }
     // A line is priced at the index of the estimate's other lines.
-    if (fillFromJob(row, jobKey, newJob ? JobFill::NewJob : JobFill::SameJob, pricingIndex()))
+    const JobFill fill = !newJob ? JobFill::SameJob : oldJob.isEmpty() ? JobFill::FirstJob : JobFill::NewJob;
+    if (fillFromJob(row, jobKey, fill, pricingIndex()))
         setCurrent(row, ColProfitShare);
     else if (jobUnlisted(row))
         // Kept on its job gone from the directory: as it was, without the number typed.
@@ -388,17 +389,22 @@ bool PanelSmetaLines::fillFromJob(int row, const QString &jobKey, JobFill fill, 
     setCellValue(row, ColMeasure, QString::number(measurePosition(job.measureKey)));
     markUnlistedMeasure(row);
     // A line repriced keeps its volume, its shares and the costs its user typed; a line
-    // that takes its job anew takes the job's shares (and a new job the volume 1).
+    // that takes its job anew takes the job's shares (and a new job the volume 1), but for
+    // what the user typed into a row before its first job.
+    const bool typedKept = fill == JobFill::Reprice || fill == JobFill::FirstJob;
     if (fill != JobFill::Reprice) {
-        setCellValue(row, ColOverheadShare, SmetaAmounts::shown(job.overheadShare, SmetaAmounts::share));
-        setCellValue(row, ColProfitShare, SmetaAmounts::shown(job.profitShare, SmetaAmounts::share));
+        const QPair<int, QString> shares[] = {{ColOverheadShare, job.overheadShare}, {ColProfitShare, job.profitShare}};
+        for (const auto &share : shares) {
+            if (fill != JobFill::FirstJob || cellText(row, share.first).isEmpty())
+                setCellValue(row, share.first, SmetaAmounts::shown(share.second, SmetaAmounts::share));
+        }
     }
-    if (fill == JobFill::NewJob)
+    if (fill == JobFill::NewJob || (fill == JobFill::FirstJob && cellText(row, ColVolume).isEmpty()))
         setCellValue(row, ColVolume, QStringLiteral("1"));
     // The line priced as the repricing of stored lines prices it, from the figures the
     // row shows and will store.
     const SmetaLineCosts::Line line = SmetaLineCosts::priced(
-        job.costs, index, fill == JobFill::Reprice ? unitCosts(row) : SmetaLineCosts::UnitCosts(),
+        job.costs, index, typedKept ? unitCosts(row) : SmetaLineCosts::UnitCosts(),
         SmetaAmounts::stored(cellText(row, ColVolume)), SmetaAmounts::stored(cellText(row, ColOverheadShare)),
         SmetaAmounts::stored(cellText(row, ColProfitShare)));
     const QPair<int, QString> figures[] = {{ColDirect, line.costs.direct},       {ColWage, line.costs.wages},

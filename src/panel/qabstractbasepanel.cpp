@@ -543,13 +543,6 @@ bool QAbstractBasePanel::okToDelete()
     return true;
 }
 
-bool QAbstractBasePanel::confirmed(const QString &question)
-{
-    return WindowMessage::question(this, tr("Внимание!"), question, QMessageBox::Yes | QMessageBox::No,
-                                   QMessageBox::No)
-           == QMessageBox::Yes;
-}
-
 // ---- copy, help -------------------------------------------------------------
 
 void QAbstractBasePanel::operateCopying()

@@ -169,6 +169,11 @@ public:
     static bool windowClearingMayGo(QWidget *window);
     // The words of that question.
     static QString clearingQuestion();
+    // What of the window goes when a road drops its typed input (Alt+R, Esc, closing,
+    // quitting), in the panel's own words ("Изменения сметы №1 от 05.12.2026 не сохранены"),
+    // asked of the panel whose parts hold it (the outermost, or what Esc clears); empty here:
+    // the questions then speak of the window's changes.
+    virtual QString unsavedInputText();
 
 signals:
     void saved();

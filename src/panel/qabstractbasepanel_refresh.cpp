@@ -58,8 +58,8 @@ bool QAbstractBasePanel::partsHoldInput(QAbstractBasePanel *whole, bool newRecor
 namespace {
 
 // Asks `question` over `asker` ("Нет" preselected): true for "Да". A text typed into the
-// combo holding the focus is part of what the question names: it is not checked as the
-// focus goes to the question.
+// combo holding the focus is not checked as the focus goes to the question: it is part of
+// what the question names, or waits, as typed, for the answer.
 bool askedToDrop(QWidget *asker, const QString &question)
 {
     QPointer<QAbstractPopComboBox> combo;
@@ -78,7 +78,27 @@ bool askedToDrop(QWidget *asker, const QString &question)
     return yes;
 }
 
+// `question` with its first sentence (what is not saved) in the words of `panel`, where it
+// has words of its own.
+QString namedQuestion(QAbstractBasePanel *panel, const QString &question)
+{
+    const QString named = panel->unsavedInputText();
+    const int end = question.indexOf(QLatin1String(". "));
+    return named.isEmpty() || end < 0 ? question : named + question.mid(end);
+}
+
 } // namespace
+
+QString QAbstractBasePanel::unsavedInputText()
+{
+    return QString();
+}
+
+bool QAbstractBasePanel::confirmed(const QString &question)
+{
+    // A name typed into the list's combo is not taken as a choice while the question waits.
+    return askedToDrop(this, question);
+}
 
 bool QAbstractBasePanel::mayShowAnother(QAbstractBasePanel *whole)
 {
@@ -120,7 +140,7 @@ bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &questi
     }
     if (!unsaved)
         return true;
-    return askedToDrop(unsaved, question);
+    return askedToDrop(unsaved, namedQuestion(unsaved, question));
 }
 
 QAbstractBasePanel *QAbstractBasePanel::clearedWhole()
@@ -150,7 +170,7 @@ bool QAbstractBasePanel::clearingMayGo()
 {
     if (!partsHoldInput(clearedWhole(), true))
         return true;
-    return askedToDrop(this, clearingQuestion());
+    return askedToDrop(this, namedQuestion(clearedWhole(), clearingQuestion()));
 }
 
 void QAbstractBasePanel::clearAtUsersCommand()
@@ -169,7 +189,7 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
     panels += window->findChildren<QAbstractBasePanel *>();
     for (QAbstractBasePanel *panel : qAsConst(panels)) {
         if (panel->outermostPanel() == panel && partsHoldInput(panel, true))
-            return askedToDrop(panel, clearingQuestion());
+            return askedToDrop(panel, namedQuestion(panel, clearingQuestion()));
     }
     return true;
 }
@@ -177,8 +197,8 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
 void QAbstractBasePanel::refreshWithParts()
 {
     if (partsHoldInput(this, false)
-        && !confirmed(tr("Изменения в окне не сохранены. Показать то, что записано в базе данных, и отказаться "
-                         "от них?")))
+        && !confirmed(namedQuestion(this, tr("Изменения в окне не сохранены. Показать то, что записано в базе "
+                                             "данных, и отказаться от них?"))))
         return;
     QList<QAbstractBasePanel *> parts{this};
     parts += findChildren<QAbstractBasePanel *>();
