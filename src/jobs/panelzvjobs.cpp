@@ -620,6 +620,11 @@ LoadedRow PanelZvJobs::shownPlace(const QString &row) const
 void PanelZvJobs::ChangeParent(QString JobKey)
 {
     const QString row = cmbJobName->currentKey();
+    // The row is shown anew where it now stands: input typed into the form or its lines goes
+    // only after the question ("Нет" moves nothing and keeps it).
+    if (partsHoldInput(this, true)
+        && !confirmed(tr("Изменения в окне не сохранены. Перенести строку в другой раздел и отказаться от них?")))
+        return;
     QString refusal;
     // The message waits until the move's transaction has ended.
     if (!JobTree::moveUnder(this, row, shownPlace(row), JobKey, &refusal)) {

@@ -1,0 +1,524 @@
+// Typed input in the jobs directory and the brigades book on every road that moves the
+// record shown or closes the window: a click in the list, Down in its combo, a name typed into the
+// list's combo and Tab, another job picked by its name, Alt+R (also in the Russian layout),
+// Esc, the window closed. Typed nowhere, nothing is asked and the road goes; typed into any
+// part (a head field, a drop-down, a note, a resource line or member below the head, a stored
+// line changed), one question naming what goes, "Нет" preselected: "Нет" leaves the list,
+// the head and the lines on the record shown with what was typed, "Да" goes and leaves
+// nothing unsaved. A line or member deleted leaves nothing unsaved either.
+#include "jobsfixtures.h"
+#include "jobsform.h"
+#include "usertyping.h"
+
+#include "dlgzvbrigades.h"
+#include "panelzvbrigadelines.h"
+#include "panelzvbrigades.h"
+#include "qdoubleedit.h"
+#include "qpopcomboboxwithrefdialog.h"
+#include "qsellineedit.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace RefBookTest;
+using namespace JobsTesting;
+
+namespace {
+
+// Every message box shown while it lives, answered with `answer` as a user does ("Нет" by
+// Enter, so that the preselected button is what answers); the texts, and whether "Нет" was
+// preselected in each.
+class Questions
+{
+public:
+    explicit Questions(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (!box || !box->isVisible() || seen.contains(box))
+                    continue;
+                seen << box;
+                texts << box->text();
+                noPreselected << (box->defaultButton() && box->defaultButton() == box->button(QMessageBox::No));
+                if (answer == QMessageBox::No && box->button(QMessageBox::No))
+                    QTest::keyClick(box, Qt::Key_Return);
+                else if (QAbstractButton *button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+                return;
+            }
+        });
+        timer.start(10);
+    }
+
+    QStringList texts;
+    QList<bool> noPreselected;
+
+private:
+    QTimer timer;
+    QList<QPointer<QMessageBox>> seen;
+};
+
+// A key as the keyboard gives it to the widget with the focus: the Latin letter, or the
+// Cyrillic one the Russian layout gives on the same key.
+void pressInFocus(QWidget *fallback, int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    // A question answered gives its window the activation back, which the offscreen platform
+    // does not: the window's own focus comes back with it.
+    QApplication::setActiveWindow(fallback->window());
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused->window() != fallback->window())
+        focused = fallback;
+    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, modifiers);
+    if (QWidget *still = QApplication::focusWidget())
+        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
+    QApplication::processEvents();
+}
+
+void typeAtEnd(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    typeText(field, text);
+    QApplication::processEvents();
+}
+
+// The roads of both windows; the picker is the jobs directory's own.
+const QStringList roads{"click", "Down", "list name and Tab", "picker", "Alt+R", "Alt+К", "Esc", "close"};
+
+void takeRoad(RefBook &book, const QString &road, const QString &otherKey, const QString &otherName,
+              const std::function<void()> &picker)
+{
+    QReferencePanel *panel = book.panel;
+    if (road == QLatin1String("click")) {
+        (void)book.clickKey(otherKey);
+    } else if (road == QLatin1String("Down")) {
+        static_cast<QWidget *>(panel->cmbList)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(panel->cmbList, Qt::Key_Down);
+    } else if (road == QLatin1String("list name and Tab")) {
+        static_cast<QWidget *>(panel->cmbList)->setFocus(Qt::OtherFocusReason);
+        panel->cmbList->lineEdit()->selectAll();
+        typeText(panel->cmbList->lineEdit(), otherName);
+        QTest::keyClick(panel->cmbList->lineEdit(), Qt::Key_Tab);
+    } else if (road == QLatin1String("picker")) {
+        picker();
+    } else if (road == QLatin1String("Alt+R")) {
+        pressInFocus(panel->tblReference, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+    } else if (road == QStringLiteral("Alt+К")) {
+        pressInFocus(panel->tblReference, 0x41A, QStringLiteral("к"), Qt::AltModifier);
+    } else if (road == QLatin1String("Esc")) {
+        pressInFocus(panel->tblReference, Qt::Key_Escape, QString(), Qt::NoModifier);
+    } else if (road == QLatin1String("close")) {
+        book.window->close();
+    }
+    QApplication::processEvents();
+    QTest::qWait(30);
+}
+
+// Where a road answered "Да" leads: to the other record, the same record read anew, or away.
+enum class Lands { Other, Same, Closed };
+
+Lands landing(const QString &road)
+{
+    if (road == QLatin1String("close"))
+        return Lands::Closed;
+    if (road.startsWith(QLatin1String("Alt+")) || road == QLatin1String("Esc"))
+        return Lands::Same;
+    return Lands::Other;
+}
+
+void nothingAskedAnyMore(RefBook &book, const char *after)
+{
+    if (!book.window)
+        return;
+    Questions asked(QMessageBox::No);
+    QVERIFY2(book.window->close(), after);
+    QVERIFY2(asked.texts.isEmpty(), qPrintable(QString::fromLatin1(after) + QLatin1String(": ") + asked.texts.join('|')));
+}
+
+// ---- the jobs directory ------------------------------------------------------------------
+
+// What is typed into job 4 (its lines 1 and 2 listed below it), and what the part then shows.
+struct JobPart {
+    const char *name;
+    std::function<void(JobsForm &)> type;
+    std::function<QString(JobsForm &)> shown;
+};
+
+const QList<JobPart> &jobParts()
+{
+    static const QList<JobPart> parts{
+        {"nothing", [](JobsForm &) {}, [](JobsForm &form) { return form.jobs()->edJobNameFull->text(); }},
+        {"full name", [](JobsForm &form) { typeAtEnd(form.jobs()->edJobNameFull, QStringLiteral(" X")); },
+         [](JobsForm &form) { return form.jobs()->edJobNameFull->text(); }},
+        {"coefficient", [](JobsForm &form) { QVERIFY(choose(form.jobs()->cmbKoeffVyp, "Накладные расходы (НР)")); },
+         [](JobsForm &form) { return form.jobs()->cmbKoeffVyp->currentText(); }},
+        {"note", [](JobsForm &form) { typeAtEnd(form.jobs()->edComment, QStringLiteral(" черновик")); },
+         [](JobsForm &form) { return form.jobs()->edComment->toPlainText(); }},
+        {"cost", [](JobsForm &form) { RefBook::type(form.jobs()->edDirectExpSum, QStringLiteral("2000,5")); },
+         [](JobsForm &form) { return form.jobs()->edDirectExpSum->dbText(); }},
+        {"line kind", [](JobsForm &form) { QVERIFY(choose(form.lines()->cmbElementType, "Материал")); },
+         [](JobsForm &form) { return form.lines()->cmbElementType->currentText(); }},
+        {"line element",
+         [](JobsForm &form) {
+             QVERIFY(choose(form.lines()->cmbElementType, "Материал"));
+             QVERIFY(choose(form.lines()->cmbElement->cmbComboBox, "Рубероид"));
+         },
+         [](JobsForm &form) { return form.lines()->cmbElement->cmbComboBox->currentText(); }},
+        {"line norm", [](JobsForm &form) { RefBook::type(form.lines()->edNorm, QStringLiteral("0,5")); },
+         [](JobsForm &form) { return form.lines()->edNorm->dbText(); }},
+        {"line note", [](JobsForm &form) { typeAtEnd(form.lines()->edComment, QStringLiteral("подача")); },
+         [](JobsForm &form) { return form.lines()->edComment->toPlainText(); }},
+        {"line justification",
+         [](JobsForm &form) { RefBook::type(form.lines()->cmbReason->lineEdit(), QStringLiteral("Смета")); },
+         [](JobsForm &form) { return form.lines()->cmbReason->currentText(); }},
+        {"stored line's norm",
+         [](JobsForm &form) {
+             QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
+             RefBook::type(form.lines()->edNorm, QStringLiteral("30"));
+         },
+         [](JobsForm &form) { return form.lines()->edNorm->dbText(); }},
+    };
+    return parts;
+}
+
+// ---- the brigades ------------------------------------------------------------------------
+
+PanelZvBrigades *brigades(RefBook &book)
+{
+    return qobject_cast<PanelZvBrigades *>(book.panel);
+}
+
+struct BrigadePart {
+    const char *name;
+    std::function<void(RefBook &)> type;
+    std::function<QString(RefBook &)> shown;
+};
+
+const QList<BrigadePart> &brigadeParts()
+{
+    static const QList<BrigadePart> parts{
+        {"nothing", [](RefBook &) {}, [](RefBook &book) { return brigades(book)->edBrigadeName->text(); }},
+        {"name", [](RefBook &book) { typeAtEnd(brigades(book)->edBrigadeName, QStringLiteral(" X")); },
+         [](RefBook &book) { return brigades(book)->edBrigadeName->text(); }},
+        {"description", [](RefBook &book) { typeAtEnd(brigades(book)->edComment, QStringLiteral(" черновик")); },
+         [](RefBook &book) { return brigades(book)->edComment->toPlainText(); }},
+        {"new member",
+         [](RefBook &book) { QVERIFY(choose(brigades(book)->brigadeLines->cmbWorker->cmbComboBox, "Петров Иван")); },
+         [](RefBook &book) { return brigades(book)->brigadeLines->cmbWorker->cmbComboBox->currentText(); }},
+        {"stored member",
+         [](RefBook &book) {
+             PanelZvBrigadeLines *members = brigades(book)->brigadeLines;
+             QVERIFY(clickRow(members->tblReference, 1, "1"));
+             QVERIFY(choose(members->cmbWorker->cmbComboBox, "Петров Иван"));
+         },
+         [](RefBook &book) { return brigades(book)->brigadeLines->cmbWorker->cmbComboBox->currentText(); }},
+    };
+    return parts;
+}
+
+} // namespace
+
+class TestTypedRoads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TESTDB_OPEN();
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
+        QVERIFY(JobsFixture::insertElements());
+        QVERIFY(JobsFixture::insertTree());
+        TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment, "
+                    "reason_name, reason_key) VALUES (1, 4, 4, 22.4, 1, 5009, NULL, 'Технологическая карта', NULL);\n"
+                    "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key) "
+                    "VALUES (2, 4, 3, 0.61, 2, 5010);\n"
+                    "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key) "
+                    "VALUES (3, 5, 2, 0.02, 1, 5006);\n"
+                    "INSERT INTO ZV_Brigades (Brigade_key, Brigade_name, Comment) VALUES (1, 'Кровельная', 'Кровли');\n"
+                    "INSERT INTO ZV_Brigades (Brigade_key, Brigade_name, Comment) VALUES (2, 'Малярная', NULL);\n"
+                    "INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (1, 1, 6);\n"
+                    "INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (2, 2, 7);\n");
+    }
+
+    void cleanup() { TestDb::closeMain(); }
+
+    void jobRoads_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("road");
+        for (int part = 0; part < jobParts().size(); ++part) {
+            for (const QString &road : roads)
+                QTest::addRow("%s, %s", jobParts().at(part).name, qPrintable(road)) << part << road;
+        }
+    }
+
+    // Job 4 shown with its lines, a part typed into, a road taken: asked once where input was
+    // typed; "Нет" keeps the job, its lines and the input; "Да" takes the road.
+    void jobRoads()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, road);
+        const JobPart &typed = jobParts().at(part);
+        const bool input = part != 0;
+        JobsForm form;
+        PanelZvJobs *jobs = form.jobs();
+        QVERIFY(form.clickKey("4"));
+        typed.type(form);
+        const QString shown = typed.shown(form);
+        const QString fullName = jobs->edJobNameFull->text();
+        // "Нет" puts the picker back on the job shown.
+        const auto picker = [&form] { (void)choose(form.level(3), "Разборка стальных"); };
+
+        if (input) {
+            Questions asked(QMessageBox::No);
+            takeRoad(form, road, "5", "Разборка стальных (полное)", picker);
+            QCOMPARE(asked.texts.size(), 1);
+            QVERIFY2(asked.texts.first().contains(QStringLiteral("не сохранен")), qPrintable(asked.texts.first()));
+            QVERIFY(asked.noPreselected.first());
+            QVERIFY(form.isOpen());
+            QCOMPARE(form.currentKey(), QStringLiteral("4"));
+            QCOMPARE(jobs->cmbJobName->currentKey(), QStringLiteral("4"));
+            QCOMPARE(jobs->edJobNameFull->text(), fullName);
+            QCOMPARE(columnOf(form.lines()->tblReference, 1), (QStringList{"2", "1"}));
+            QCOMPARE(typed.shown(form), shown);
+        }
+        Questions asked(QMessageBox::Yes);
+        takeRoad(form, road, "5", "Разборка стальных (полное)", picker);
+        QCOMPARE(asked.texts.size(), input ? 1 : 0);
+        switch (landing(road)) {
+        case Lands::Closed:
+            QTRY_VERIFY(!form.isOpen());
+            return;
+        case Lands::Other:
+            QCOMPARE(form.currentKey(), QStringLiteral("5"));
+            QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Разборка стальных (полное)"));
+            QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"3"});
+            break;
+        case Lands::Same:
+            if (input && road == QLatin1String("Esc") && part == 1) {
+                // Esc in the full name empties the form for a new row.
+                QCOMPARE(form.currentKey(), QString());
+                QCOMPARE(jobs->edJobNameFull->text(), QString());
+                break;
+            }
+            QCOMPARE(form.currentKey(), QStringLiteral("4"));
+            QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Разборка рулонных (полное)"));
+            QCOMPARE(columnOf(form.lines()->tblReference, 1), (QStringList{"2", "1"}));
+            if (input)
+                QVERIFY(typed.shown(form) != shown);
+            break;
+        }
+        nothingAskedAnyMore(form, "after the road");
+    }
+
+    // "В другой раздел" over typed input: asked before the row moves; "Нет" moves nothing
+    // and keeps the input, "Да" moves the row and shows it as stored. Nothing typed: moved
+    // without a question.
+    void moveOverTypedInput_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<bool>("yes");
+        for (int part : {0, 3, 7}) {
+            for (bool yes : {false, true}) {
+                if (part != 0 || yes)
+                    QTest::addRow("%s, %s", jobParts().at(part).name, yes ? "Да" : "Нет") << part << yes;
+            }
+        }
+    }
+
+    void moveOverTypedInput()
+    {
+        QFETCH(int, part);
+        QFETCH(bool, yes);
+        const JobPart &typed = jobParts().at(part);
+        const bool input = part != 0;
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        typed.type(form);
+        const QString shown = typed.shown(form);
+        Questions asked(yes ? QMessageBox::Yes : QMessageBox::No);
+        form.search(form.jobs()->pbChangeParent, "Малярные", "6");
+        QCOMPARE(asked.texts.size(), input ? 1 : 0);
+        QCOMPARE(form.currentKey(), QStringLiteral("4"));
+        QCOMPARE(columnOf(form.lines()->tblReference, 1), (QStringList{"2", "1"}));
+        if (input && !yes) {
+            QVERIFY2(asked.texts.first().contains(QStringLiteral("не сохранен")), qPrintable(asked.texts.first()));
+            QVERIFY(asked.noPreselected.first());
+            QCOMPARE(storedJob("4").section('|', 1, 1), QStringLiteral("3"));
+            QCOMPARE(typed.shown(form), shown);
+            return;
+        }
+        QCOMPARE(storedJob("4").section('|', 1, 1), QStringLiteral("6"));
+        QCOMPARE(form.level(1)->currentText(), QStringLiteral("Малярные"));
+        if (input)
+            QVERIFY(typed.shown(form) != shown);
+        nothingAskedAnyMore(form, "after the move");
+    }
+
+    // Alt+D in either layout over typed input: the deletion's question names what goes, "Нет"
+    // preselected; "Нет" keeps the job, its lines and what was typed, "Да" deletes, and
+    // nothing is left unsaved: Alt+R, Esc and closing ask nothing.
+    void deletionsOverTypedInput_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("key");
+        for (const char *what : {"job", "resource line", "member"}) {
+            for (const char *key : {"Alt+D", "Alt+В"})
+                QTest::addRow("%s, %s", what, key) << QString::fromLatin1(what) << QString::fromUtf8(key);
+        }
+    }
+
+    void deletionsOverTypedInput()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, key);
+        const bool latin = key == QLatin1String("Alt+D");
+        const auto deleteKey = [&](QWidget *fallback) {
+            pressInFocus(fallback, latin ? int(Qt::Key_D) : 0x412, latin ? QStringLiteral("d") : QStringLiteral("в"),
+                         Qt::AltModifier);
+        };
+        std::unique_ptr<RefBook> book;
+        std::function<QString()> shown;
+        QString question;
+        QString gone;
+        QString kept;
+        QWidget *fallback = nullptr;
+        if (what == QLatin1String("member")) {
+            book.reset(new RefBook(makeWindow<DlgZvBrigades>));
+            QVERIFY(book->clickKey("1"));
+            PanelZvBrigadeLines *members = brigades(*book)->brigadeLines;
+            QVERIFY(clickRow(members->tblReference, 1, "1"));
+            QVERIFY(choose(members->cmbWorker->cmbComboBox, "Петров Иван"));
+            shown = [&book] {
+                return brigades(*book)->edComment->toPlainText() + QLatin1Char('|')
+                       + brigades(*book)->brigadeLines->cmbWorker->cmbComboBox->currentText();
+            };
+            question = QStringLiteral("Иванов Пётр");
+            gone = QStringLiteral("SELECT line_key FROM zv_Brigade_lines WHERE line_key = 1");
+            kept = QStringLiteral("SELECT Brigade_key FROM ZV_Brigades WHERE Brigade_key = 1");
+            fallback = members->tblReference;
+        } else {
+            auto *form = new JobsForm;
+            book.reset(form);
+            QVERIFY(form->clickKey("4"));
+            if (what == QLatin1String("job")) {
+                typeAtEnd(form->jobs()->edComment, QStringLiteral(" черновик"));
+                RefBook::type(form->lines()->edNorm, QStringLiteral("0,5"));
+                form->jobs()->edJobNameFull->setFocus();
+                question = QStringLiteral("Разборка рулонных (полное)");
+                gone = QStringLiteral("SELECT job_key FROM zv_jobs WHERE job_key = 4");
+                kept = QStringLiteral("SELECT job_key FROM zv_jobs WHERE job_key = 5");
+            } else {
+                QVERIFY(clickRow(form->lines()->tblReference, 1, "1"));
+                RefBook::type(form->lines()->edNorm, QStringLiteral("30"));
+                question = QStringLiteral("«Кровельщик»");
+                gone = QStringLiteral("SELECT job_line_key FROM zv_job_lines WHERE job_line_key = 1");
+                kept = QStringLiteral("SELECT job_key FROM zv_jobs WHERE job_key = 4");
+            }
+            shown = [form] {
+                return form->jobs()->edComment->toPlainText() + QLatin1Char('|') + form->lines()->edNorm->dbText();
+            };
+            fallback = form->lines()->tblReference;
+        }
+        const QString typed = shown();
+        const QStringList lines = columnOf(book->panel->findChild<EmbeddedLinesPanel *>()->tblReference, 1);
+        {
+            Questions asked(QMessageBox::No);
+            deleteKey(fallback);
+            QCOMPARE(asked.texts.size(), 1);
+            QVERIFY2(asked.texts.first().contains(question), qPrintable(asked.texts.first()));
+            QVERIFY(asked.noPreselected.first());
+        }
+        QVERIFY(!RefBook::value(gone).isEmpty());
+        QCOMPARE(shown(), typed);
+        QCOMPARE(columnOf(book->panel->findChild<EmbeddedLinesPanel *>()->tblReference, 1), lines);
+        QCOMPARE(book->currentKey(), what == QLatin1String("member") ? QStringLiteral("1") : QStringLiteral("4"));
+        {
+            Questions asked(QMessageBox::Yes);
+            deleteKey(fallback);
+            QCOMPARE(asked.texts.size(), 1);
+        }
+        QCOMPARE(RefBook::value(gone), QString());
+        QVERIFY(!RefBook::value(kept).isEmpty());
+        Questions asked(QMessageBox::No);
+        pressInFocus(fallback, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+        pressInFocus(fallback, Qt::Key_Escape, QString(), Qt::NoModifier);
+        QVERIFY(book->window->close());
+        QCOMPARE(asked.texts, QStringList());
+    }
+
+    void brigadeRoads_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("road");
+        for (int part = 0; part < brigadeParts().size(); ++part) {
+            for (const QString &road : roads) {
+                if (road != QLatin1String("picker"))
+                    QTest::addRow("%s, %s", brigadeParts().at(part).name, qPrintable(road)) << part << road;
+            }
+        }
+    }
+
+    // Brigade 1 shown with its member, a part typed into, a road taken: the same promises.
+    void brigadeRoads()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, road);
+        const BrigadePart &typed = brigadeParts().at(part);
+        const bool input = part != 0;
+        RefBook book(makeWindow<DlgZvBrigades>);
+        QVERIFY(book.clickKey("1"));
+        typed.type(book);
+        const QString shown = typed.shown(book);
+        PanelZvBrigadeLines *members = brigades(book)->brigadeLines;
+
+        if (input) {
+            Questions asked(QMessageBox::No);
+            takeRoad(book, road, "2", "Малярная", {});
+            QCOMPARE(asked.texts.size(), 1);
+            QVERIFY2(asked.texts.first().contains(QStringLiteral("не сохранен")), qPrintable(asked.texts.first()));
+            QVERIFY(asked.noPreselected.first());
+            QVERIFY(book.isOpen());
+            QCOMPARE(book.currentKey(), QStringLiteral("1"));
+            QCOMPARE(columnOf(members->tblReference, 1), QStringList{"1"});
+            QCOMPARE(typed.shown(book), shown);
+        }
+        Questions asked(QMessageBox::Yes);
+        takeRoad(book, road, "2", "Малярная", {});
+        QCOMPARE(asked.texts.size(), input ? 1 : 0);
+        switch (landing(road)) {
+        case Lands::Closed:
+            QTRY_VERIFY(!book.isOpen());
+            return;
+        case Lands::Other:
+            QCOMPARE(book.currentKey(), QStringLiteral("2"));
+            QCOMPARE(brigades(book)->edBrigadeName->text(), QStringLiteral("Малярная"));
+            QCOMPARE(columnOf(members->tblReference, 1), QStringList{"2"});
+            break;
+        case Lands::Same:
+            if (input && road == QLatin1String("Esc") && part == 1) {
+                // Esc in the name empties the form for a new brigade.
+                QCOMPARE(book.currentKey(), QString());
+                break;
+            }
+            QCOMPARE(book.currentKey(), QStringLiteral("1"));
+            QCOMPARE(brigades(book)->edBrigadeName->text(), QStringLiteral("Кровельная"));
+            QCOMPARE(columnOf(members->tblReference, 1), QStringList{"1"});
+            if (input)
+                QVERIFY(typed.shown(book) != shown);
+            break;
+        }
+        nothingAskedAnyMore(book, "after the road");
+    }
+};
+
+QTEST_MAIN(TestTypedRoads)
+#include "tst_db_typedroads.moc"
