@@ -11,6 +11,7 @@
 #include "usertyping.h"
 
 #include "dlgzvbrigades.h"
+#include "embeddedlinespanel.h"
 #include "panelzvbrigadelines.h"
 #include "panelzvbrigades.h"
 #include "qdoubleedit.h"
@@ -453,6 +454,91 @@ private slots:
         pressInFocus(fallback, Qt::Key_Escape, QString(), Qt::NoModifier);
         QVERIFY(book->window->close());
         QCOMPARE(asked.texts, QStringList());
+    }
+
+    // The keys of the window pressed in an open drop-down of the line editor (a stored line or
+    // member chosen, changed or not): Alt+R reads anew after the question over typed input,
+    // Alt+D deletes the line, never the job or the brigade above it, in either layout; no
+    // letter picks an entry.
+    void keysInAnOpenDropDown_data()
+    {
+        QTest::addColumn<bool>("members");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("typed");
+        for (bool members : {false, true}) {
+            for (const char *key : {"Alt+R", "Alt+К", "Alt+D", "Alt+В"}) {
+                for (bool typed : {false, true})
+                    QTest::addRow("%s, %s, %s", members ? "member" : "resource line", key,
+                                  typed ? "typed" : "nothing typed")
+                        << members << QString::fromUtf8(key) << typed;
+            }
+        }
+    }
+
+    void keysInAnOpenDropDown()
+    {
+        QFETCH(bool, members);
+        QFETCH(QString, key);
+        QFETCH(bool, typed);
+        std::unique_ptr<RefBook> book;
+        EmbeddedLinesPanel *lines = nullptr;
+        QComboBox *combo = nullptr;
+        QString head;
+        QString line;
+        QString chosen;
+        QString deletion;
+        QString stored;
+        if (members) {
+            book.reset(new RefBook(makeWindow<DlgZvBrigades>));
+            head = QStringLiteral("1");
+            QVERIFY(book->clickKey(head));
+            PanelZvBrigadeLines *brigade = brigades(*book)->brigadeLines;
+            lines = brigade;
+            line = QStringLiteral("1");
+            QVERIFY(clickRow(lines->tblReference, 1, line));
+            combo = brigade->cmbWorker->cmbComboBox;
+            if (typed)
+                QVERIFY(choose(combo, "Петров Иван"));
+            deletion = QStringLiteral("Удалить сотрудника «Иванов Пётр» из состава бригады «Кровельная»?");
+            stored = QStringLiteral("SELECT line_key FROM zv_Brigade_lines WHERE Brigade_key = 1 ORDER BY 1");
+        } else {
+            auto *form = new JobsForm;
+            book.reset(form);
+            head = QStringLiteral("4");
+            QVERIFY(form->clickKey(head));
+            lines = form->lines();
+            line = QStringLiteral("1");
+            QVERIFY(clickRow(lines->tblReference, 1, line));
+            if (typed)
+                RefBook::type(form->lines()->edNorm, QStringLiteral("30"));
+            combo = form->lines()->cmbElement->cmbComboBox;
+            deletion = QStringLiteral("Удалить «Кровельщик» из ресурсов работы «Разборка рулонных (полное)»?");
+            stored = QStringLiteral("SELECT job_line_key FROM zv_job_lines WHERE job_key = 4 ORDER BY 1");
+        }
+        chosen = combo->currentText();
+        const QStringList rows = RefBook::rows(stored);
+        combo->setFocus();
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QApplication::setActiveWindow(combo->view()->window());
+        combo->view()->setFocus();
+        const bool refresh = key.contains(QLatin1Char('R')) || key.contains(QChar(0x41A));
+        const bool latin = key.at(4).unicode() < 128;
+        const int code = refresh ? (latin ? int(Qt::Key_R) : 0x41A) : (latin ? int(Qt::Key_D) : 0x412);
+        Questions asked(QMessageBox::No);
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : combo->view();
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key(code), key.right(1).toLower(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key(code), key.right(1).toLower(), Qt::AltModifier);
+        QApplication::processEvents();
+        QTest::qWait(50);
+        if (refresh)
+            QCOMPARE(asked.texts.size(), typed ? 1 : 0);
+        else
+            QCOMPARE(asked.texts, QStringList{deletion});
+        QCOMPARE(combo->currentText(), chosen);
+        QCOMPARE(book->currentKey(), head);
+        QCOMPARE(lines->cmbList->currentCode(), line);
+        QCOMPARE(RefBook::rows(stored), rows);
     }
 
     void brigadeRoads_data()
