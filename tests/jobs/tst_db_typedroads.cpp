@@ -541,6 +541,112 @@ private slots:
         QCOMPARE(RefBook::rows(stored), rows);
     }
 
+    // "Нет" to a road leaves the form on the record shown: its "Ok" then stores that record,
+    // with the line typed below it, and the record the road led to stays as stored; after the
+    // save nothing is left unsaved.
+    void noThenOkSavesTheRecordShown_data()
+    {
+        QTest::addColumn<bool>("members");
+        QTest::addColumn<QString>("road");
+        for (bool members : {false, true}) {
+            for (const char *road : {"click", "Down", "list name and Tab", "picker"}) {
+                if (!members || qstrcmp(road, "picker") != 0)
+                    QTest::addRow("%s, %s", members ? "brigades" : "jobs", road) << members << QString::fromLatin1(road);
+            }
+        }
+    }
+
+    void noThenOkSavesTheRecordShown()
+    {
+        QFETCH(bool, members);
+        QFETCH(QString, road);
+        std::unique_ptr<RefBook> book;
+        QString stored;
+        QString expected;
+        QString other;
+        QString otherName;
+        std::function<void()> picker;
+        if (members) {
+            book.reset(new RefBook(makeWindow<DlgZvBrigades>));
+            QVERIFY(book->clickKey("1"));
+            typeAtEnd(brigades(*book)->edComment, QStringLiteral(" и фасады"));
+            QVERIFY(choose(brigades(*book)->brigadeLines->cmbWorker->cmbComboBox, "Петров Иван"));
+            stored = QStringLiteral("SELECT b.Brigade_key, b.Comment, l.element_key FROM ZV_Brigades b "
+                                    "JOIN zv_Brigade_lines l ON l.Brigade_key = b.Brigade_key ORDER BY l.line_key");
+            expected = QStringLiteral("1|Кровли и фасады|6,2||7,1|Кровли и фасады|7");
+            other = QStringLiteral("2");
+            otherName = QStringLiteral("Малярная");
+        } else {
+            auto *form = new JobsForm;
+            book.reset(form);
+            QVERIFY(form->clickKey("4"));
+            typeAtEnd(form->jobs()->edComment, QStringLiteral(", изм."));
+            QVERIFY(choose(form->lines()->cmbElementType, "Материал"));
+            QVERIFY(choose(form->lines()->cmbElement->cmbComboBox, "Рубероид"));
+            RefBook::type(form->lines()->edNorm, QStringLiteral("0,5"));
+            QVERIFY(choose(form->lines()->cmbMeasure, "м2"));
+            stored = QStringLiteral("SELECT j.job_key, j.Comment, l.element_key FROM zv_jobs j "
+                                    "JOIN zv_job_lines l ON l.job_key = j.job_key ORDER BY l.job_line_key");
+            expected = QStringLiteral("4|ГЭСНр, изм.|4,4|ГЭСНр, изм.|3,5||2,4|ГЭСНр, изм.|1");
+            other = QStringLiteral("5");
+            otherName = QStringLiteral("Разборка стальных (полное)");
+            picker = [form] { (void)choose(form->level(3), "Разборка стальных"); };
+        }
+        {
+            Questions asked(QMessageBox::No);
+            takeRoad(*book, road, other, otherName, picker);
+            QCOMPARE(asked.texts.size(), 1);
+        }
+        Questions asked(QMessageBox::No);
+        QApplication::setActiveWindow(book->window);
+        book->save();
+        QCOMPARE(asked.texts, QStringList());
+        QCOMPARE(RefBook::rows(stored).join(QLatin1Char(',')), expected);
+        nothingAskedAnyMore(*book, "after the save");
+    }
+
+    // A new job typed into the empty form, then another row chosen by the name search, the
+    // picker or the list: asked; "Нет" keeps the new job typed, "Да" shows the row chosen.
+    void newJobTypedThenChosen_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("yes");
+        for (const char *road : {"search", "picker", "click"}) {
+            for (bool yes : {false, true})
+                QTest::addRow("%s, %s", road, yes ? "Да" : "Нет") << QString::fromLatin1(road) << yes;
+        }
+    }
+
+    void newJobTypedThenChosen()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, yes);
+        JobsForm form;
+        PanelZvJobs *jobs = form.jobs();
+        jobs->edJobNameFull->setFocus();
+        form.press(Qt::Key_Escape);
+        QCOMPARE(form.currentKey(), QString());
+        form.type(jobs->edJobNameFull, "Новая работа");
+        form.type(jobs->edJobNumber, "58-01-001-05");
+        Questions asked(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (road == QLatin1String("search"))
+            form.search(jobs->pbContextSearchJob, "стальных", "5");
+        else if (road == QLatin1String("picker"))
+            (void)choose(form.level(0), "Прочее");
+        else
+            (void)form.clickKey("7");
+        QCOMPARE(asked.texts.size(), 1);
+        QVERIFY(asked.noPreselected.first());
+        if (!yes) {
+            QCOMPARE(form.currentKey(), QString());
+            QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Новая работа"));
+            QCOMPARE(jobs->edJobNumber->text(), QStringLiteral("58-01-001-05"));
+            return;
+        }
+        QCOMPARE(form.currentKey(), road == QLatin1String("search") ? QStringLiteral("5") : QStringLiteral("7"));
+        nothingAskedAnyMore(form, "after the row chosen");
+    }
+
     void brigadeRoads_data()
     {
         QTest::addColumn<int>("part");
