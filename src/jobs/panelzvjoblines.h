@@ -67,7 +67,10 @@ public:
 
 public slots:
     void operateColumnsInfo();
+    // The lists of the editor's drop-downs, read anew.
     void populateComboBox() override;
+    // The elements of the kind chosen; the job's unit proposed for the norm.
+    void kindChosen();
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
     bool AllFieldEmpty();
     // The chosen line, after a question naming its element and its job.

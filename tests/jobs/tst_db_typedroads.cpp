@@ -647,6 +647,53 @@ private slots:
         nothingAskedAnyMore(form, "after the row chosen");
     }
 
+    // Another kind chosen for a line offers that kind's elements; the unit the norm refers to
+    // is proposed (the job's unit) only into a field the user has not chosen in, and what the
+    // line holds besides (its unit, its justification), typed or stored, stays.
+    void kindChosenKeepsTheRestOfTheLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("unitFirst");
+        QTest::addColumn<QString>("reasonFirst");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("new line, nothing typed") << QString() << QString() << QString() << "100 м2" << QString();
+        QTest::newRow("new line, typed first") << QString() << "м2" << "Смета" << "м2" << "Смета";
+        QTest::newRow("stored line") << "1" << QString() << QString() << "100 м2" << "Технологическая карта";
+        QTest::newRow("stored line of м2") << "2" << QString() << QString() << "м2" << QString();
+    }
+
+    void kindChosenKeepsTheRestOfTheLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, unitFirst);
+        QFETCH(QString, reasonFirst);
+        QFETCH(QString, unit);
+        QFETCH(QString, reason);
+        JobsForm form;
+        PanelZvJobLines *lines = form.lines();
+        QVERIFY(form.clickKey("4"));
+        if (!line.isEmpty())
+            QVERIFY(clickRow(lines->tblReference, 1, line));
+        if (!unitFirst.isEmpty())
+            QVERIFY(choose(lines->cmbNormBy, unitFirst));
+        if (!reasonFirst.isEmpty())
+            RefBook::type(lines->cmbReason->lineEdit(), reasonFirst);
+        QVERIFY(choose(lines->cmbElementType, "Материал"));
+        QCOMPARE(lines->cmbElement->cmbComboBox->findText(QStringLiteral("Рубероид")) >= 0, true);
+        QCOMPARE(lines->cmbElement->cmbComboBox->findText(QStringLiteral("Кровельщик")), -1);
+        QCOMPARE(lines->cmbNormBy->currentText(), unit);
+        QCOMPARE(lines->cmbReason->currentText(), reason);
+        if (line.isEmpty())
+            return;
+        // Saved with an element of the kind, the line keeps its unit and justification.
+        QVERIFY(choose(lines->cmbElement->cmbComboBox, "Рубероид"));
+        form.save();
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT element_key, reason_name FROM zv_job_lines WHERE job_line_key = %1")
+                                    .arg(line)),
+                 QStringLiteral("1|") + reason);
+    }
+
     void brigadeRoads_data()
     {
         QTest::addColumn<int>("part");
