@@ -154,11 +154,16 @@ void PanelZvJobLines::operateColumnsInfo()
 
 void PanelZvJobLines::populateComboBox()
 {
+    listReasons();
+    kindChosen();
+}
+
+void PanelZvJobLines::listReasons()
+{
     cmbReason->populate(QStringLiteral("SELECT distinct reason_name, 0, 2 FROM %1zv_job_lines WHERE reason_key IS NULL "
                                        "UNION ALL SELECT job_number ||' // '||job_name_full, job_key, 1 FROM %1zv_jobs "
                                        "ORDER BY 3, 2, 1")
                             .arg(tablePrefix));
-    kindChosen();
 }
 
 void PanelZvJobLines::kindChosen()
@@ -359,6 +364,9 @@ bool PanelZvJobLines::checkInputExtra()
 void PanelZvJobLines::populateList()
 {
     EmbeddedLinesPanel::populateList();
+    // The justifications are offered as stored now: a free text saved with a line is offered
+    // to every job from then on.
+    listReasons();
     listedLines.clear();
     if (jobKey.isEmpty())
         return;

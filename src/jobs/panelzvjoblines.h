@@ -101,6 +101,8 @@ private:
     // that is not there (an earlier release deleted it) stays chosen, marked "нет в
     // списке", its text kept.
     void showReason(const QString &reasonKey, const QString &reasonName);
+    // The justifications offered: the free texts stored and the jobs.
+    void listReasons();
     QString unlistedReasonText;
 
     // The written columns of the listed lines by their key, as stored when listed.
