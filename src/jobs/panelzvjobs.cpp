@@ -76,6 +76,28 @@ int PanelZvJobs::deepestTypedLevel() const
     return 0;
 }
 
+bool PanelZvJobs::nameTypedInPicker() const
+{
+    for (const QPopComboBox *level : cmbJobName->cmbName) {
+        if (!level || level->isHidden() || !typedInto(level) || level->currentText().trimmed().isEmpty())
+            continue;
+        const int row = level->currentIndex();
+        if (row < 0 || level->itemText(row) != level->currentText())
+            return true;
+    }
+    return false;
+}
+
+bool PanelZvJobs::editsUnsaved()
+{
+    return QReferencePanel::editsUnsaved() || (needUpdate() && nameTypedInPicker());
+}
+
+bool PanelZvJobs::newRecordTyped()
+{
+    return QReferencePanel::newRecordTyped() || (!needUpdate() && nameTypedInPicker());
+}
+
 QString PanelZvJobs::typedNumber() const
 {
     return edJobNumber->text().trimmed();
@@ -529,7 +551,10 @@ void PanelZvJobs::cmbJobNameChange(bool levelFinal, QString JobKey)
     // typed goes only after the question; "Нет" leaves the picker, the list and the form
     // as they were.
     if (!JobKey.isEmpty() && JobKey != formRecordCode() && JobKey != currentJobKey && !mayShowAnother()) {
-        cmbJobName->setKey(currentJobKey);
+        // The picker goes back where it was moved (the name search leaves it untouched, with
+        // a name typed there).
+        if (cmbJobName->currentKey() != currentJobKey)
+            cmbJobName->setKey(currentJobKey);
         return;
     }
     currentJobKey = JobKey;

@@ -101,6 +101,12 @@ public:
     // The picker's level whose combo holds the deepest text (0 when none does).
     int deepestTypedLevel() const;
 
+    // A name typed into the picker that names no row of its level is the row's own short name
+    // (the row shown renamed, or a new row below the section picked): typed input of the form,
+    // which the picker's choices are not.
+    bool editsUnsaved() override;
+    bool newRecordTyped() override;
+
 protected:
     // The picker chooses the rows the list shows: a section picked is no input of the form.
     QList<const QWidget *> choosingInputs() const override;
@@ -168,4 +174,6 @@ private:
     QString storedCopy;
     // False, after telling the user, when a cost or a norm of the job is negative.
     bool figuresNotNegative();
+    // Whether the user typed into a level of the picker a name that no row of it has.
+    bool nameTypedInPicker() const;
 };

@@ -1,11 +1,14 @@
 // Typed input in the jobs directory and the brigades book on every road that moves the
-// record shown or closes the window: a click in the list, Down in its combo, a name typed into the
-// list's combo and Tab, another job picked by its name, Alt+R (also in the Russian layout),
-// Esc, the window closed. Typed nowhere, nothing is asked and the road goes; typed into any
-// part (a head field, a drop-down, a note, a resource line or member below the head, a stored
-// line changed), one question naming what goes, "Нет" preselected: "Нет" leaves the list,
-// the head and the lines on the record shown with what was typed, "Да" goes and leaves
-// nothing unsaved. A line or member deleted leaves nothing unsaved either.
+// record shown or closes the window: a click in the list, Down in its combo, a name typed into
+// the list's combo and Tab, another job picked by its name or found by the name search, a row
+// moved to another section, Alt+R (also in the Russian layout, also in an open drop-down), Esc
+// (also over a text typed into the list's combo), the window closed. Typed nowhere, nothing is
+// asked and the road goes; typed into any part (a head field, a drop-down, a note, a name typed
+// into the picker, a resource line or member below the head, a stored line changed), one
+// question naming what goes, "Нет" preselected: "Нет" leaves the list, the head and the lines
+// on the record shown with what was typed (its "Ok" then saves that record), "Да" goes and
+// leaves nothing unsaved. A line or member deleted, a copy stored leave nothing unsaved
+// either; a line's kind chosen anew keeps what else the user or the database put there.
 #include "jobsfixtures.h"
 #include "jobsform.h"
 #include "usertyping.h"
@@ -91,7 +94,8 @@ void typeAtEnd(QWidget *field, const QString &text)
 }
 
 // The roads of both windows; the picker is the jobs directory's own.
-const QStringList roads{"click", "Down", "list name and Tab", "picker", "Alt+R", "Alt+К", "Esc", "close"};
+const QStringList roads{"click", "Down", "list name and Tab", "picker", "Alt+R", "Alt+К", "Esc", "list text and Esc",
+                        "close"};
 
 void takeRoad(RefBook &book, const QString &road, const QString &otherKey, const QString &otherName,
               const std::function<void()> &picker)
@@ -115,6 +119,12 @@ void takeRoad(RefBook &book, const QString &road, const QString &otherKey, const
         pressInFocus(panel->tblReference, 0x41A, QStringLiteral("к"), Qt::AltModifier);
     } else if (road == QLatin1String("Esc")) {
         pressInFocus(panel->tblReference, Qt::Key_Escape, QString(), Qt::NoModifier);
+    } else if (road == QLatin1String("list text and Esc")) {
+        // A text typed into the list's combo chooses nothing yet: Esc asks once, for the form.
+        static_cast<QWidget *>(panel->cmbList)->setFocus(Qt::OtherFocusReason);
+        panel->cmbList->lineEdit()->selectAll();
+        typeText(panel->cmbList->lineEdit(), otherName.left(3));
+        pressInFocus(panel->tblReference, Qt::Key_Escape, QString(), Qt::NoModifier);
     } else if (road == QLatin1String("close")) {
         book.window->close();
     }
@@ -129,7 +139,7 @@ Lands landing(const QString &road)
 {
     if (road == QLatin1String("close"))
         return Lands::Closed;
-    if (road.startsWith(QLatin1String("Alt+")) || road == QLatin1String("Esc"))
+    if (road.startsWith(QLatin1String("Alt+")) || road.endsWith(QLatin1String("Esc")))
         return Lands::Same;
     return Lands::Other;
 }
@@ -158,6 +168,12 @@ const QList<JobPart> &jobParts()
         {"nothing", [](JobsForm &) {}, [](JobsForm &form) { return form.jobs()->edJobNameFull->text(); }},
         {"full name", [](JobsForm &form) { typeAtEnd(form.jobs()->edJobNameFull, QStringLiteral(" X")); },
          [](JobsForm &form) { return form.jobs()->edJobNameFull->text(); }},
+        {"picker's name",
+         [](JobsForm &form) {
+             typeAtEnd(form.level(3)->lineEdit(), QStringLiteral(" новая"));
+             form.jobs()->edComment->setFocus();
+         },
+         [](JobsForm &form) { return form.level(3)->currentText(); }},
         {"coefficient", [](JobsForm &form) { QVERIFY(choose(form.jobs()->cmbKoeffVyp, "Накладные расходы (НР)")); },
          [](JobsForm &form) { return form.jobs()->cmbKoeffVyp->currentText(); }},
         {"note", [](JobsForm &form) { typeAtEnd(form.jobs()->edComment, QStringLiteral(" черновик")); },
@@ -187,6 +203,15 @@ const QList<JobPart> &jobParts()
          [](JobsForm &form) { return form.lines()->edNorm->dbText(); }},
     };
     return parts;
+}
+
+int jobPart(const char *name)
+{
+    for (int part = 0; part < jobParts().size(); ++part) {
+        if (qstrcmp(jobParts().at(part).name, name) == 0)
+            return part;
+    }
+    return -1;
 }
 
 // ---- the brigades ------------------------------------------------------------------------
@@ -268,7 +293,8 @@ private slots:
         QFETCH(int, part);
         QFETCH(QString, road);
         const JobPart &typed = jobParts().at(part);
-        const bool input = part != 0;
+        // A name picked in the level typed into replaces what was typed there, as typing over.
+        const bool input = part != 0 && !(part == jobPart("picker's name") && road == QLatin1String("picker"));
         JobsForm form;
         PanelZvJobs *jobs = form.jobs();
         QVERIFY(form.clickKey("4"));
@@ -304,7 +330,7 @@ private slots:
             QCOMPARE(columnOf(form.lines()->tblReference, 1), QStringList{"3"});
             break;
         case Lands::Same:
-            if (input && road == QLatin1String("Esc") && part == 1) {
+            if (input && road == QLatin1String("Esc") && part == jobPart("full name")) {
                 // Esc in the full name empties the form for a new row.
                 QCOMPARE(form.currentKey(), QString());
                 QCOMPARE(jobs->edJobNameFull->text(), QString());
@@ -327,7 +353,7 @@ private slots:
     {
         QTest::addColumn<int>("part");
         QTest::addColumn<bool>("yes");
-        for (int part : {0, 3, 7}) {
+        for (int part : {jobPart("nothing"), jobPart("note"), jobPart("line norm")}) {
             for (bool yes : {false, true}) {
                 if (part != 0 || yes)
                     QTest::addRow("%s, %s", jobParts().at(part).name, yes ? "Да" : "Нет") << part << yes;
@@ -609,16 +635,24 @@ private slots:
     // picker or the list: asked; "Нет" keeps the new job typed, "Да" shows the row chosen.
     void newJobTypedThenChosen_data()
     {
+        QTest::addColumn<bool>("inPicker");
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("yes");
-        for (const char *road : {"search", "picker", "click"}) {
-            for (bool yes : {false, true})
-                QTest::addRow("%s, %s", road, yes ? "Да" : "Нет") << QString::fromLatin1(road) << yes;
+        for (bool inPicker : {false, true}) {
+            for (const char *road : {"search", "picker", "click"}) {
+                for (bool yes : {false, true}) {
+                    if (!inPicker || qstrcmp(road, "picker") != 0)
+                        QTest::addRow("%s, %s, %s", inPicker ? "name in the picker" : "full name", road,
+                                      yes ? "Да" : "Нет")
+                            << inPicker << QString::fromLatin1(road) << yes;
+                }
+            }
         }
     }
 
     void newJobTypedThenChosen()
     {
+        QFETCH(bool, inPicker);
         QFETCH(QString, road);
         QFETCH(bool, yes);
         JobsForm form;
@@ -626,8 +660,17 @@ private slots:
         jobs->edJobNameFull->setFocus();
         form.press(Qt::Key_Escape);
         QCOMPARE(form.currentKey(), QString());
-        form.type(jobs->edJobNameFull, "Новая работа");
-        form.type(jobs->edJobNumber, "58-01-001-05");
+        const auto typed = [&] {
+            return jobs->edJobNameFull->text() + QLatin1Char('|') + jobs->edJobNumber->text() + QLatin1Char('|')
+                   + form.level(0)->currentText();
+        };
+        if (inPicker) {
+            form.typeLevel(0, QStringLiteral("Новый раздел"));
+        } else {
+            form.type(jobs->edJobNameFull, "Новая работа");
+            form.type(jobs->edJobNumber, "58-01-001-05");
+        }
+        const QString shown = typed();
         Questions asked(yes ? QMessageBox::Yes : QMessageBox::No);
         if (road == QLatin1String("search"))
             form.search(jobs->pbContextSearchJob, "стальных", "5");
@@ -639,8 +682,7 @@ private slots:
         QVERIFY(asked.noPreselected.first());
         if (!yes) {
             QCOMPARE(form.currentKey(), QString());
-            QCOMPARE(jobs->edJobNameFull->text(), QStringLiteral("Новая работа"));
-            QCOMPARE(jobs->edJobNumber->text(), QStringLiteral("58-01-001-05"));
+            QCOMPARE(typed(), shown);
             return;
         }
         QCOMPARE(form.currentKey(), road == QLatin1String("search") ? QStringLiteral("5") : QStringLiteral("7"));
@@ -692,6 +734,38 @@ private slots:
         QCOMPARE(RefBook::value(QStringLiteral("SELECT element_key, reason_name FROM zv_job_lines WHERE job_line_key = %1")
                                     .arg(line)),
                  QStringLiteral("1|") + reason);
+    }
+
+    // "Скопировать" stores the copy of what the form shows, the line typed below included, and
+    // shows the copy: nothing is left unsaved, closing asks nothing.
+    void copyLeavesNothingUnsaved_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("nothing typed") << jobPart("nothing") << 2;
+        QTest::newRow("note typed") << jobPart("note") << 2;
+        QTest::newRow("line typed") << jobPart("line norm") << 3;
+    }
+
+    void copyLeavesNothingUnsaved()
+    {
+        QFETCH(int, part);
+        QFETCH(int, lines);
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        if (part == jobPart("line norm")) {
+            QVERIFY(choose(form.lines()->cmbElementType, "Материал"));
+            QVERIFY(choose(form.lines()->cmbElement->cmbComboBox, "Рубероид"));
+        }
+        jobParts().at(part).type(form);
+        {
+            Questions asked(QMessageBox::No);
+            form.copy();
+            QCOMPARE(asked.texts, QStringList());
+        }
+        QCOMPARE(form.currentKey(), QStringLiteral("8"));
+        QCOMPARE(RefBook::rows(QStringLiteral("SELECT job_line_key FROM zv_job_lines WHERE job_key = 8")).size(), lines);
+        nothingAskedAnyMore(form, "after the copy");
     }
 
     void brigadeRoads_data()
