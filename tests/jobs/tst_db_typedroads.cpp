@@ -13,6 +13,7 @@
 #include "jobsform.h"
 #include "usertyping.h"
 
+#include "coefficientquestion.h"
 #include "dlgzvbrigades.h"
 #include "embeddedlinespanel.h"
 #include "panelzvbrigadelines.h"
@@ -21,6 +22,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -766,6 +768,59 @@ private slots:
         QCOMPARE(form.currentKey(), QStringLiteral("8"));
         QCOMPARE(RefBook::rows(QStringLiteral("SELECT job_line_key FROM zv_job_lines WHERE job_key = 8")).size(), lines);
         nothingAskedAnyMore(form, "after the copy");
+    }
+
+    // The norm import's unit question over the window: the window's keys (Alt+R, Alt+D in
+    // either layout) type no letter into its coefficient and do nothing; Enter answers with the
+    // coefficient typed, Esc cancels the question.
+    void coefficientQuestionKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << "r" << true;
+        QTest::newRow("Alt+К") << 0x41A << "к" << true;
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "d" << true;
+        QTest::newRow("Alt+В") << 0x412 << "в" << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "" << false;
+    }
+
+    void coefficientQuestionKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, answered);
+        JobsForm form;
+        UnitQuestion question{QStringLiteral("58-01-001"), QStringLiteral("01.7-0111"), QStringLiteral("Гвозди"), false,
+                              QStringLiteral("т"), QStringLiteral("кг")};
+        QString shown;
+        QTimer::singleShot(50, [&] {
+            QLineEdit *field = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QInputDialog *>(top) && top->isVisible())
+                    field = top->findChild<QLineEdit *>();
+            }
+            QVERIFY(field);
+            field->setFocus();
+            field->selectAll();
+            typeText(field, QStringLiteral("1000"));
+            const Qt::KeyboardModifiers modifiers = key == Qt::Key_Escape ? Qt::NoModifier : Qt::AltModifier;
+            QTest::sendKeyEvent(QTest::Press, field, Qt::Key(key), text, modifiers);
+            if (field)
+                QTest::sendKeyEvent(QTest::Release, field, Qt::Key(key), text, modifiers);
+            if (!field || !field->isVisible())
+                return;
+            shown = field->text();
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        Questions asked(QMessageBox::No);
+        QString coefficient;
+        QCOMPARE(askUnitCoefficient(question, &coefficient), answered);
+        QCOMPARE(asked.texts, QStringList());
+        QCOMPARE(shown, answered ? QStringLiteral("1000") : QString());
+        QCOMPARE(coefficient, answered ? QStringLiteral("1000") : QString());
+        QVERIFY(form.isOpen());
+        QCOMPARE(form.currentKey(), QString());
     }
 
     void brigadeRoads_data()
