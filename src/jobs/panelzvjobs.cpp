@@ -522,6 +522,16 @@ bool PanelZvJobs::beforeSave()
     return refusal.isEmpty();
 }
 
+bool PanelZvJobs::saveRecord()
+{
+    if (!writeRecordUnannounced())
+        return false;
+    if (lineInSave)
+        jobLines->headSaveDone();
+    announceSaved();
+    return true;
+}
+
 bool PanelZvJobs::postSave()
 {
     if (!QReferencePanel::postSave())

@@ -90,6 +90,9 @@ public:
     // A row is not put under itself (nor under a row below it).
     bool beforeSave() override;
     bool postSave() override;
+    // The job and the line typed below it committed, the line is no input left: then told
+    // (rowSaved), so that a window that closes on it asks nothing.
+    bool saveRecord() override;
     // "Скопировать": the copy of the job shown is stored with the job's resource lines and
     // the line typed below it, and then shown.
     void beforeCopy() override;

@@ -823,6 +823,42 @@ private slots:
         QCOMPARE(form.currentKey(), QString());
     }
 
+    // Opened to choose a row (from another window's drop-down), the window closes when its
+    // row is saved: the head and the line typed below it stored, nothing asked.
+    void savedRowClosesTheChoosingWindow_data()
+    {
+        QTest::addColumn<bool>("members");
+        QTest::newRow("jobs") << false;
+        QTest::newRow("brigades") << true;
+    }
+
+    void savedRowClosesTheChoosingWindow()
+    {
+        QFETCH(bool, members);
+        std::unique_ptr<RefBook> book;
+        QString stored;
+        if (members) {
+            book.reset(new RefBook(makeWindow<DlgZvBrigades>, QStringLiteral("1"), true));
+            QCOMPARE(book->currentKey(), QStringLiteral("1"));
+            typeAtEnd(brigades(*book)->edComment, QStringLiteral(" и фасады"));
+            QVERIFY(choose(brigades(*book)->brigadeLines->cmbWorker->cmbComboBox, "Петров Иван"));
+            stored = QStringLiteral("SELECT COUNT(*) FROM zv_Brigade_lines WHERE Brigade_key = 1");
+        } else {
+            book.reset(new RefBook(makeWindow<DlgZvJobs>, QStringLiteral("4"), true));
+            QCOMPARE(book->currentKey(), QStringLiteral("4"));
+            auto *jobs = qobject_cast<PanelZvJobs *>(book->panel);
+            typeAtEnd(jobs->edComment, QStringLiteral(", изм."));
+            QVERIFY(choose(jobs->jobLines->cmbElementType, "Материал"));
+            QVERIFY(choose(jobs->jobLines->cmbElement->cmbComboBox, "Рубероид"));
+            stored = QStringLiteral("SELECT COUNT(*) FROM zv_job_lines WHERE job_key = 4");
+        }
+        Questions asked(QMessageBox::No);
+        book->save();
+        QTRY_VERIFY(!book->isOpen());
+        QCOMPARE(asked.texts, QStringList());
+        QCOMPARE(RefBook::value(stored), members ? QStringLiteral("2") : QStringLiteral("3"));
+    }
+
     void brigadeRoads_data()
     {
         QTest::addColumn<int>("part");
