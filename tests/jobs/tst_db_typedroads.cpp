@@ -459,6 +459,9 @@ private slots:
         }
         const QString typed = shown();
         const QStringList lines = columnOf(book->panel->findChild<EmbeddedLinesPanel *>()->tblReference, 1);
+        const QString stored = what == QLatin1String("member") ? QStringLiteral("SELECT line_key FROM zv_Brigade_lines")
+                                                               : QStringLiteral("SELECT job_line_key FROM zv_job_lines");
+        const int rows = RefBook::rows(stored).size();
         {
             Questions asked(QMessageBox::No);
             deleteKey(fallback);
@@ -480,6 +483,13 @@ private slots:
         Questions asked(QMessageBox::No);
         pressInFocus(fallback, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
         pressInFocus(fallback, Qt::Key_Escape, QString(), Qt::NoModifier);
+        if (what != QLatin1String("job")) {
+            // The head's "Ok" then writes no line anew.
+            QApplication::setActiveWindow(book->window);
+            book->save();
+            QCOMPARE(RefBook::value(gone), QString());
+            QCOMPARE(RefBook::rows(stored).size(), rows - 1);
+        }
         QVERIFY(book->window->close());
         QCOMPARE(asked.texts, QStringList());
     }
@@ -633,17 +643,18 @@ private slots:
         nothingAskedAnyMore(*book, "after the save");
     }
 
-    // A new job typed into the empty form, then another row chosen by the name search, the
-    // picker or the list: asked; "Нет" keeps the new job typed, "Да" shows the row chosen.
+    // A new job typed into the empty form (its full name and number, or its name in the
+    // picker), then another row chosen by the name search, the picker or the list: asked; "Нет"
+    // keeps the new job typed, "Да" shows the row chosen. Alt+R keeps it without a question.
     void newJobTypedThenChosen_data()
     {
         QTest::addColumn<bool>("inPicker");
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("yes");
         for (bool inPicker : {false, true}) {
-            for (const char *road : {"search", "picker", "click"}) {
+            for (const char *road : {"search", "picker", "click", "Alt+R"}) {
                 for (bool yes : {false, true}) {
-                    if (!inPicker || qstrcmp(road, "picker") != 0)
+                    if ((!inPicker || qstrcmp(road, "picker") != 0) && (!yes || qstrcmp(road, "Alt+R") != 0))
                         QTest::addRow("%s, %s, %s", inPicker ? "name in the picker" : "full name", road,
                                       yes ? "Да" : "Нет")
                             << inPicker << QString::fromLatin1(road) << yes;
@@ -678,8 +689,17 @@ private slots:
             form.search(jobs->pbContextSearchJob, "стальных", "5");
         else if (road == QLatin1String("picker"))
             (void)choose(form.level(0), "Прочее");
-        else
+        else if (road == QLatin1String("click"))
             (void)form.clickKey("7");
+        else
+            pressInFocus(jobs->tblReference, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+        if (road == QLatin1String("Alt+R")) {
+            // Reading anew keeps a new row being typed, without a question.
+            QCOMPARE(asked.texts, QStringList());
+            QCOMPARE(form.currentKey(), QString());
+            QCOMPARE(typed(), shown);
+            return;
+        }
         QCOMPARE(asked.texts.size(), 1);
         QVERIFY(asked.noPreselected.first());
         if (!yes) {
