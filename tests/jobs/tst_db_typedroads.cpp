@@ -879,6 +879,80 @@ private slots:
         QCOMPARE(RefBook::value(stored), members ? QStringLiteral("2") : QStringLiteral("3"));
     }
 
+    // Another line clicked in the lines' own list while the line shown (stored or new) holds
+    // input: asked; "Нет" keeps the line shown with what was typed, "Да" shows the line clicked.
+    // Nothing typed: the line clicked is shown without a question.
+    void anotherLineClicked_data()
+    {
+        QTest::addColumn<bool>("members");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("yes");
+        for (bool members : {false, true}) {
+            for (const char *from : {"stored", "new"}) {
+                QTest::addRow("%s, %s line, nothing typed", members ? "member" : "resource line", from)
+                    << members << QString::fromLatin1(from) << false << true;
+                for (bool yes : {false, true})
+                    QTest::addRow("%s, %s line, typed, %s", members ? "member" : "resource line", from,
+                                  yes ? "Да" : "Нет")
+                        << members << QString::fromLatin1(from) << true << yes;
+            }
+        }
+    }
+
+    void anotherLineClicked()
+    {
+        QFETCH(bool, members);
+        QFETCH(QString, from);
+        QFETCH(bool, typed);
+        QFETCH(bool, yes);
+        std::unique_ptr<RefBook> book;
+        EmbeddedLinesPanel *lines = nullptr;
+        std::function<void()> type;
+        std::function<QString()> shown;
+        QString start;
+        QString other;
+        if (members) {
+            // Brigade 1 is given a second member to click, and an employee no member is.
+            QVERIFY(TestDb::exec(QStringLiteral(
+                "INSERT INTO zv_Brigade_lines (line_key, Brigade_key, element_key) VALUES (3, 1, 7);\n"
+                "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type) VALUES (9, 'Сидоров "
+                "Олег', 1053);\n")));
+            book.reset(new RefBook(makeWindow<DlgZvBrigades>));
+            QVERIFY(book->clickKey("1"));
+            auto *brigade = brigades(*book)->brigadeLines;
+            lines = brigade;
+            start = from == QLatin1String("stored") ? QStringLiteral("1") : QString();
+            other = QStringLiteral("3");
+            QComboBox *worker = brigade->cmbWorker->cmbComboBox;
+            type = [worker] { QVERIFY(choose(worker, "Сидоров Олег")); };
+            shown = [worker] { return worker->currentText(); };
+        } else {
+            auto *form = new JobsForm;
+            book.reset(form);
+            QVERIFY(form->clickKey("4"));
+            lines = form->lines();
+            start = from == QLatin1String("stored") ? QStringLiteral("1") : QString();
+            other = QStringLiteral("2");
+            type = [form] { RefBook::type(form->lines()->edNorm, QStringLiteral("30")); };
+            shown = [form] { return form->lines()->edNorm->dbText(); };
+        }
+        if (!start.isEmpty())
+            QVERIFY(clickRow(lines->tblReference, 1, start));
+        if (typed)
+            type();
+        const QString before = shown();
+        Questions asked(yes ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(clickRow(lines->tblReference, 1, other));
+        QCOMPARE(asked.texts.size(), typed ? 1 : 0);
+        if (typed)
+            QVERIFY(asked.noPreselected.first());
+        QCOMPARE(lines->cmbList->currentCode(), yes ? other : start);
+        if (!yes)
+            QCOMPARE(shown(), before);
+        QVERIFY(book->currentKey() == (members ? QStringLiteral("1") : QStringLiteral("4")));
+    }
+
     void brigadeRoads_data()
     {
         QTest::addColumn<int>("part");
