@@ -26,6 +26,7 @@
 #include "unlistedreference.h"
 #include "windowmessage.h"
 #include "textlimits.h"
+#include "typedinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -596,8 +597,18 @@ void PanelZvJobs::FindFromJobNumber()
         return;
     const QString key = selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE lower(trim(job_number)) = %1")
                                        .arg(sqlQuoted(number), tablePrefix));
-    if (!key.isEmpty())
-        cmbList->select(key);
+    if (key.isEmpty())
+        return;
+    // The row found takes the place of the new row being typed: what was typed besides the
+    // number goes only after the question ("Нет" keeps it, the number with it).
+    const bool numberTyped = typedInto(edJobNumber);
+    TypedInput::forget(edJobNumber);
+    const bool typedBesides = partsHoldInput(this, true);
+    if (numberTyped)
+        TypedInput::mark(edJobNumber);
+    if (typedBesides && !confirmed(anotherRecordQuestion()))
+        return;
+    cmbList->select(key);
 }
 
 void PanelZvJobs::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

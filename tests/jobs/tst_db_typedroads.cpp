@@ -644,15 +644,16 @@ private slots:
     }
 
     // A new job typed into the empty form (its full name and number, or its name in the
-    // picker), then another row chosen by the name search, the picker or the list: asked; "Нет"
-    // keeps the new job typed, "Да" shows the row chosen. Alt+R keeps it without a question.
+    // picker), then another row chosen by the name search, the picker, the list or the number
+    // of a row typed: asked; "Нет" keeps the new job typed, "Да" shows the row chosen. Alt+R
+    // keeps it without a question.
     void newJobTypedThenChosen_data()
     {
         QTest::addColumn<bool>("inPicker");
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("yes");
         for (bool inPicker : {false, true}) {
-            for (const char *road : {"search", "picker", "click", "Alt+R"}) {
+            for (const char *road : {"search", "picker", "click", "number", "Alt+R"}) {
                 for (bool yes : {false, true}) {
                     if ((!inPicker || qstrcmp(road, "picker") != 0) && (!yes || qstrcmp(road, "Alt+R") != 0))
                         QTest::addRow("%s, %s, %s", inPicker ? "name in the picker" : "full name", road,
@@ -691,6 +692,12 @@ private slots:
             (void)choose(form.level(0), "Прочее");
         else if (road == QLatin1String("click"))
             (void)form.clickKey("7");
+        else if (road == QLatin1String("number")) {
+            // The number of row 7 typed: it opens that row.
+            form.type(jobs->edJobNumber, "П");
+            QTest::keyClick(jobs->edJobNumber, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
         else
             pressInFocus(jobs->tblReference, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
         if (road == QLatin1String("Alt+R")) {
@@ -704,7 +711,13 @@ private slots:
         QVERIFY(asked.noPreselected.first());
         if (!yes) {
             QCOMPARE(form.currentKey(), QString());
-            QCOMPARE(typed(), shown);
+            if (road == QLatin1String("number")) {
+                QCOMPARE(jobs->edJobNumber->text(), QStringLiteral("П"));
+                QCOMPARE(typed().section('|', 0, 0) + typed().section('|', 2),
+                         shown.section('|', 0, 0) + shown.section('|', 2));
+            } else {
+                QCOMPARE(typed(), shown);
+            }
             return;
         }
         QCOMPARE(form.currentKey(), road == QLatin1String("search") ? QStringLiteral("5") : QStringLiteral("7"));
