@@ -1,7 +1,7 @@
 // Typed input in the jobs directory and the brigades book on every road that moves the
 // record shown or closes the window: a click in the list, Down in its combo, a name typed into
-// the list's combo and Tab, another job picked by its name or found by the name search, a row
-// moved to another section, Alt+R (also in the Russian layout, also in an open drop-down), Esc
+// the list's combo and Tab, another job picked by its name, found by the name search or by its
+// number typed into a new job's form, a row moved to another section, Alt+R (also in the Russian layout, also in an open drop-down), Esc
 // (also over a text typed into the list's combo), the window closed. Typed nowhere, nothing is
 // asked and the road goes; typed into any part (a head field, a drop-down, a note, a name typed
 // into the picker, a resource line or member below the head, a stored line changed), one
