@@ -118,3 +118,8 @@ void EmbeddedLinesPanel::headSaveUndone()
 {
     record = recordBeforeHeadSave;
 }
+
+void EmbeddedLinesPanel::headSaveDone()
+{
+    takeInputsAsShown();
+}

@@ -36,6 +36,9 @@ public:
     bool writeWithHead(QString *refusal);
     // After the head's save was rolled back: the line is again as it was loaded.
     void headSaveUndone();
+    // After the head's save committed the line: what the editor shows is stored, no input
+    // left unsaved (a window that closes on the save asks nothing of it).
+    void headSaveDone();
 
     // The head may have been chosen before this panel's own deferred first clearing
     // emptied the table: its lines are listed again then.

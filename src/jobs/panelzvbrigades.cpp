@@ -164,6 +164,16 @@ void PanelZvBrigades::operateSaving()
     cmbList->select(code);
 }
 
+bool PanelZvBrigades::saveRecord()
+{
+    if (!writeRecordUnannounced())
+        return false;
+    if (memberInSave)
+        brigadeLines->headSaveDone();
+    announceSaved();
+    return true;
+}
+
 bool PanelZvBrigades::postSave()
 {
     if (!QReferencePanel::postSave())

@@ -37,6 +37,9 @@ public:
     bool afterDelete() override;
     // A member typed below the brigade is written in the brigade's transaction.
     bool postSave() override;
+    // The brigade and the member typed below it committed, the member is no input left: then
+    // told (rowSaved), so that a window that closes on it asks nothing.
+    bool saveRecord() override;
 
 public slots:
     void operateColumnsInfo();

@@ -113,7 +113,7 @@ void PanelZvJobLines::buildForm()
     gridLayout->addWidget(lblComment, 3, 2, Qt::AlignTop);
     gridLayout->addWidget(edComment, 3, 3, 1, 4);
 
-    connect(cmbElementType, SIGNAL(currentIndexChanged(int)), this, SLOT(populateComboBox()));
+    connect(cmbElementType, SIGNAL(currentIndexChanged(int)), this, SLOT(kindChosen()));
     connect(cmbElement, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
             SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));
 
@@ -154,15 +154,28 @@ void PanelZvJobLines::operateColumnsInfo()
 
 void PanelZvJobLines::populateComboBox()
 {
-    cmbElement->cmbComboBox->populate(QStringLiteral("SELECT JTE.element_name, JTE.element_key FROM "
-                                                     "%2zv_job_ticket_elements JTE WHERE element_type= %1 ORDER BY 1")
-                                          .arg(sqlValue(cmbElementType->currentCode()), tablePrefix));
+    listReasons();
+    kindChosen();
+}
+
+void PanelZvJobLines::listReasons()
+{
     cmbReason->populate(QStringLiteral("SELECT distinct reason_name, 0, 2 FROM %1zv_job_lines WHERE reason_key IS NULL "
                                        "UNION ALL SELECT job_number ||' // '||job_name_full, job_key, 1 FROM %1zv_jobs "
                                        "ORDER BY 3, 2, 1")
                             .arg(tablePrefix));
-    cmbNormBy->select(selectText(QStringLiteral("SELECT measure_key FROM %1zv_jobs WHERE job_key = %2")
-                                     .arg(tablePrefix, sqlValue(jobKey))));
+}
+
+void PanelZvJobLines::kindChosen()
+{
+    cmbElement->cmbComboBox->populate(QStringLiteral("SELECT JTE.element_name, JTE.element_key FROM "
+                                                     "%2zv_job_ticket_elements JTE WHERE element_type= %1 ORDER BY 1")
+                                          .arg(sqlValue(cmbElementType->currentCode()), tablePrefix));
+    // The job's unit is proposed as the volume the norm refers to, only where the line names
+    // none and the user chose none: a unit chosen or stored stays.
+    if (cmbNormBy->currentCode().isEmpty() && !typedInto(cmbNormBy))
+        cmbNormBy->select(selectText(QStringLiteral("SELECT measure_key FROM %1zv_jobs WHERE job_key = %2")
+                                         .arg(tablePrefix, sqlValue(jobKey))));
 }
 
 QString PanelZvJobLines::listQuery()
@@ -351,6 +364,9 @@ bool PanelZvJobLines::checkInputExtra()
 void PanelZvJobLines::populateList()
 {
     EmbeddedLinesPanel::populateList();
+    // The justifications are offered as stored now: a free text saved with a line is offered
+    // to every job from then on.
+    listReasons();
     listedLines.clear();
     if (jobKey.isEmpty())
         return;

@@ -67,7 +67,10 @@ public:
 
 public slots:
     void operateColumnsInfo();
+    // The lists of the editor's drop-downs, read anew.
     void populateComboBox() override;
+    // The elements of the kind chosen; the job's unit proposed for the norm.
+    void kindChosen();
     void comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code);
     bool AllFieldEmpty();
     // The chosen line, after a question naming its element and its job.
@@ -98,6 +101,8 @@ private:
     // that is not there (an earlier release deleted it) stays chosen, marked "нет в
     // списке", its text kept.
     void showReason(const QString &reasonKey, const QString &reasonName);
+    // The justifications offered: the free texts stored and the jobs.
+    void listReasons();
     QString unlistedReasonText;
 
     // The written columns of the listed lines by their key, as stored when listed.

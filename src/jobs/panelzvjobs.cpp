@@ -26,6 +26,7 @@
 #include "unlistedreference.h"
 #include "windowmessage.h"
 #include "textlimits.h"
+#include "typedinput.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,6 +75,28 @@ int PanelZvJobs::deepestTypedLevel() const
             return level;
     }
     return 0;
+}
+
+bool PanelZvJobs::nameTypedInPicker() const
+{
+    for (const QPopComboBox *level : cmbJobName->cmbName) {
+        if (!level || level->isHidden() || !typedInto(level) || level->currentText().trimmed().isEmpty())
+            continue;
+        const int row = level->currentIndex();
+        if (row < 0 || level->itemText(row) != level->currentText())
+            return true;
+    }
+    return false;
+}
+
+bool PanelZvJobs::editsUnsaved()
+{
+    return QReferencePanel::editsUnsaved() || (needUpdate() && nameTypedInPicker());
+}
+
+bool PanelZvJobs::newRecordTyped()
+{
+    return QReferencePanel::newRecordTyped() || (!needUpdate() && nameTypedInPicker());
 }
 
 QString PanelZvJobs::typedNumber() const
@@ -500,6 +523,16 @@ bool PanelZvJobs::beforeSave()
     return refusal.isEmpty();
 }
 
+bool PanelZvJobs::saveRecord()
+{
+    if (!writeRecordUnannounced())
+        return false;
+    if (lineInSave)
+        jobLines->headSaveDone();
+    announceSaved();
+    return true;
+}
+
 bool PanelZvJobs::postSave()
 {
     if (!QReferencePanel::postSave())
@@ -529,7 +562,10 @@ void PanelZvJobs::cmbJobNameChange(bool levelFinal, QString JobKey)
     // typed goes only after the question; "Нет" leaves the picker, the list and the form
     // as they were.
     if (!JobKey.isEmpty() && JobKey != formRecordCode() && JobKey != currentJobKey && !mayShowAnother()) {
-        cmbJobName->setKey(currentJobKey);
+        // The picker goes back where it was moved (the name search leaves it untouched, with
+        // a name typed there).
+        if (cmbJobName->currentKey() != currentJobKey)
+            cmbJobName->setKey(currentJobKey);
         return;
     }
     currentJobKey = JobKey;
@@ -561,8 +597,18 @@ void PanelZvJobs::FindFromJobNumber()
         return;
     const QString key = selectText(QStringLiteral("SELECT job_key FROM %2zv_jobs WHERE lower(trim(job_number)) = %1")
                                        .arg(sqlQuoted(number), tablePrefix));
-    if (!key.isEmpty())
-        cmbList->select(key);
+    if (key.isEmpty())
+        return;
+    // The row found takes the place of the new row being typed: what was typed besides the
+    // number goes only after the question ("Нет" keeps it, the number with it).
+    const bool numberTyped = typedInto(edJobNumber);
+    TypedInput::forget(edJobNumber);
+    const bool typedBesides = partsHoldInput(this, true);
+    if (numberTyped)
+        TypedInput::mark(edJobNumber);
+    if (typedBesides && !confirmed(anotherRecordQuestion()))
+        return;
+    cmbList->select(key);
 }
 
 void PanelZvJobs::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)
@@ -620,6 +666,11 @@ LoadedRow PanelZvJobs::shownPlace(const QString &row) const
 void PanelZvJobs::ChangeParent(QString JobKey)
 {
     const QString row = cmbJobName->currentKey();
+    // The row is shown anew where it now stands: input typed into the form or its lines goes
+    // only after the question ("Нет" moves nothing and keeps it).
+    if (partsHoldInput(this, true)
+        && !confirmed(tr("Изменения в окне не сохранены. Перенести строку в другой раздел и отказаться от них?")))
+        return;
     QString refusal;
     // The message waits until the move's transaction has ended.
     if (!JobTree::moveUnder(this, row, shownPlace(row), JobKey, &refusal)) {

@@ -90,6 +90,9 @@ public:
     // A row is not put under itself (nor under a row below it).
     bool beforeSave() override;
     bool postSave() override;
+    // The job and the line typed below it committed, the line is no input left: then told
+    // (rowSaved), so that a window that closes on it asks nothing.
+    bool saveRecord() override;
     // "Скопировать": the copy of the job shown is stored with the job's resource lines and
     // the line typed below it, and then shown.
     void beforeCopy() override;
@@ -100,6 +103,12 @@ public:
 
     // The picker's level whose combo holds the deepest text (0 when none does).
     int deepestTypedLevel() const;
+
+    // A name typed into the picker that names no row of its level is the row's own short name
+    // (the row shown renamed, or a new row below the section picked): typed input of the form,
+    // which the picker's choices are not.
+    bool editsUnsaved() override;
+    bool newRecordTyped() override;
 
 protected:
     // The picker chooses the rows the list shows: a section picked is no input of the form.
@@ -168,4 +177,6 @@ private:
     QString storedCopy;
     // False, after telling the user, when a cost or a norm of the job is negative.
     bool figuresNotNegative();
+    // Whether the user typed into a level of the picker a name that no row of it has.
+    bool nameTypedInPicker() const;
 };

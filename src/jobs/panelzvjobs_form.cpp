@@ -16,6 +16,7 @@
 #include "qsellineedit.h"
 #include "refbookform.h"
 #include "textlimits.h"
+#include "typedinput.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -221,6 +222,10 @@ void PanelZvJobs::buildForm()
     connect(pbContextSearchJob, SIGNAL(clicked()), this, SLOT(pbContextSearchJob_clicked()));
     connect(pbChangeParent, SIGNAL(clicked()), this, SLOT(pbChangeParent_clicked()));
     connect(cmbJobName, SIGNAL(HierarchyChanges(bool, QString)), this, SLOT(cmbJobNameChange(bool, QString)));
+    // The picker's levels choose rows, but a name typed there that no row has is the row's
+    // own: what the user typed is known there too.
+    for (QPopComboBox *level : cmbJobName->cmbName)
+        TypedInput::watch(level);
     connect(edJobNumber, SIGNAL(editingFinished()), this, SLOT(FindFromJobNumber()));
     connect(cmbMeasure, SIGNAL(selectFromList(QPopComboBoxWithRefDialog *, QString)), this,
             SLOT(comboBox_select(QPopComboBoxWithRefDialog *, QString)));

@@ -32,11 +32,13 @@ void RefBookWindow::operateDeletion()
     if (!bookPanel)
         return;
     // Alt+D deletes what the part holding the focus shows: lines kept below the book's
-    // record (a brigade's members, a job's resources) delete their chosen line.
+    // record (a brigade's members, a job's resources) delete their chosen line. The open list
+    // of a drop-down is a window of its own, held by its combo: it counts as the combo's part.
     QReferencePanel *part = bookPanel;
-    for (QWidget *widget = QApplication::focusWidget(); widget && bookPanel->isAncestorOf(widget);
+    for (QWidget *widget = QApplication::focusWidget(); widget && widget != bookPanel;
          widget = widget->parentWidget()) {
-        if (auto *lines = qobject_cast<QReferencePanel *>(widget)) {
+        auto *lines = qobject_cast<QReferencePanel *>(widget);
+        if (lines && bookPanel->isAncestorOf(lines)) {
             part = lines;
             break;
         }
