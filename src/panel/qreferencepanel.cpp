@@ -355,6 +355,34 @@ void QReferencePanel::operateKeyedSelection(const QModelIndex &index)
     emit rowSelected(cmbList->currentCode());
 }
 
+QString QReferencePanel::unsavedRecordWords() const
+{
+    if (!namesRecordInQuestions)
+        return QString();
+    if (formCode.isEmpty())
+        return tr("Изменения новой записи не сохранены");
+    const QAbstractItemModel *model = tblReference->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode) {
+            const QString name = model->index(row, 0).data(Qt::DisplayRole).toString();
+            return name.isEmpty() ? QString() : tr("Изменения записи «%1» не сохранены").arg(name);
+        }
+    }
+    return QString();
+}
+
+QString QReferencePanel::unsavedInputText()
+{
+    return unsavedRecordWords();
+}
+
+QString QReferencePanel::anotherRecordQuestion() const
+{
+    const QString words = unsavedRecordWords();
+    return words.isEmpty() ? QAbstractBasePanel::anotherRecordQuestion()
+                           : tr("%1. Показать другую запись и отказаться от них?").arg(words);
+}
+
 void QReferencePanel::operateSelectionTableRow(int index)
 {
     QAbstractItemModel *model = tblReference->model();

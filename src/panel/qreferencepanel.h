@@ -34,6 +34,9 @@ public:
     QSelLineEdit *edName = nullptr;
     QPopTableView *tblReference = nullptr;
     QString recordCode;    // code of the record being saved (the new key after an insert)
+    // A book's own window (its list is the window's list): the questions before typed input
+    // goes name the record shown, as the list names it, or a new record.
+    bool namesRecordInQuestions = false;
     QString initialCode;   // selected after the deferred initialisation
 
 public slots:
@@ -67,6 +70,9 @@ public:
     // The record of the list's current row loaded; when it cannot be read, the list goes
     // back to the record the form shows (none: no row), which is not loaded again.
     void loadRecord() override;
+
+    QString unsavedInputText() override;
+    QString anotherRecordQuestion() const override;
 
     // The text of `column` in the list's current row as the list shows it (a deletion's
     // question names the record by it); empty without a current row.
@@ -131,6 +137,9 @@ protected:
     // Makes `code` the list's current row without loading the record (no row when the list
     // lacks it).
     void reselectWithoutLoading(const QString &code);
+    // The first sentence of a question when the record shown holds input (empty unless
+    // namesRecordInQuestions, or when the list lacks the record).
+    QString unsavedRecordWords() const;
     // What noteShownRecord noted: the code of the record shown (empty for none), and
     // whether it was found deleted.
     QString shownRecordCode() const { return shownCode; }

@@ -15,6 +15,7 @@ RefBookWindow::RefBookWindow(QWidget *parent, int width, int height, const QStri
 void RefBookWindow::hostPanel(QReferencePanel *referencePanel)
 {
     bookPanel = referencePanel;
+    bookPanel->namesRecordInQuestions = true;
     mainHLayout->addWidget(referencePanel);
     connect(referencePanel, SIGNAL(rowSaved(QString)), this, SLOT(close()));
     installFilterRecursive(this, this);

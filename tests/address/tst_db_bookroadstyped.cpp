@@ -2,7 +2,8 @@
 // form (of the record shown or of a new record, the address dialogs and the address's X
 // included), through every road that moves the record or closes the window: each road asks
 // once, "Нет" preselected; "Нет" leaves the list, the record and the input as they were; "Да"
-// does what the road does, dropping the input, and the next Alt+R asks nothing.
+// does what the road does, dropping the input, and the next Alt+R asks nothing. The question
+// names the record shown (or the new record).
 #include "bookroads.h"
 
 using namespace BookRoads;
@@ -112,7 +113,10 @@ private slots:
                     reopen = more = true;
                     break;
                 }
-                if (kept.texts.size() != 1 || !kept.texts.first().contains(QStringLiteral("не сохранен")))
+                // The question names what goes: the record shown, or the new record.
+                const QString named = newRecord ? QStringLiteral("Изменения новой записи не сохранены")
+                                                : QStringLiteral("Изменения записи «");
+                if (kept.texts.size() != 1 || !kept.texts.first().contains(named))
                     faults << where + QStringLiteral("«Нет» after %1 question(s) «%2»")
                                           .arg(kept.texts.size())
                                           .arg(kept.texts.join(QLatin1Char('|')));
