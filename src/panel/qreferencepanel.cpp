@@ -104,11 +104,14 @@ void QReferencePanel::connectTableClicks()
 {
     connect(tblReference, SIGNAL(clicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)),
             Qt::UniqueConnection);
+    connect(tblReference, &QPopTableView::keyboardMoved, this, &QReferencePanel::operateKeyboardSelection,
+            Qt::UniqueConnection);
 }
 
 void QReferencePanel::disconnectTableClicks()
 {
     disconnect(tblReference, SIGNAL(clicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)));
+    disconnect(tblReference, &QPopTableView::keyboardMoved, this, &QReferencePanel::operateKeyboardSelection);
 }
 
 void QReferencePanel::connectComboToTable()
@@ -340,6 +343,17 @@ void QReferencePanel::operateSelection(const QModelIndex &index)
     cmbList->select(index.isValid() ? index.row() : -1);
     --tableChoosing;
     edName->setFocus();
+    emit rowSelected(cmbList->currentCode());
+}
+
+void QReferencePanel::operateKeyboardSelection(const QModelIndex &index)
+{
+    // Up, Down and the other keys that move the table's row choose its record as a click does
+    // (asking first over typed input, "Нет" putting the row back); the focus stays in the table
+    // for the next step.
+    ++tableChoosing;
+    cmbList->select(index.isValid() ? index.row() : -1);
+    --tableChoosing;
     emit rowSelected(cmbList->currentCode());
 }
 

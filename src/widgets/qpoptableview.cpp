@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -427,6 +428,18 @@ void QPopTableView::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightClicked(indexAt(event->pos()));
+}
+
+void QPopTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int before = currentIndex().row();
+    QTableView::keyPressEvent(event);
+    // Shift or Ctrl widen or keep a selection of several rows: no row is chosen by them.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        return;
+    const QModelIndex now = currentIndex();
+    if (now.isValid() && now.row() != before)
+        emit keyboardMoved(now);
 }
 
 void QPopTableView::showEvent(QShowEvent *event)

@@ -75,6 +75,9 @@ public:
 
 signals:
     void rightClicked(QModelIndex index);
+    // The keyboard moved the current row (an arrow, Page Up/Down, Home, End, a letter typed)
+    // to `index`, no Shift or Ctrl held; the program's own moves do not tell it.
+    void keyboardMoved(const QModelIndex &index);
     void columnsInfo();
     void checkStateChanged();
 
@@ -91,6 +94,7 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,7 @@
 // The books of the «Работы» menu beside the jobs directory and the brigades (the materials,
 // machines, professions and personnel, the payment sources, the prices and the rests of
 // materials), driven through every road that moves their record or closes them: another row
-// clicked, Down in the list's combo, a name typed into it and Tab, Esc, Alt+R in either
+// clicked, Down in the list's table or in its combo, a name typed into it and Tab or Enter, Esc, Alt+R in either
 // layout, the window closed. Nothing typed: no question, and the road does what it does.
 // Input typed into any part of the form: one question, "Нет" preselected; "Нет" leaves the
 // list and the form on the record shown with what was typed, and Ok then saves that record;
@@ -55,7 +55,7 @@ BookWindow bookWindow(const QString &name)
     if (name == "personnel")
         return elements(1053, "6", "7", "Петров Иван");
     if (name == "sources")
-        return {makeWindow<DlgPaymentSources>, "1", "2", "", "zv_payment_sources", "source_key"};
+        return {makeWindow<DlgPaymentSources>, "2", "1", "", "zv_payment_sources", "source_key"};
     if (name == "prices")
         return {makeWindow<DlgMaterialPrice>, "3", "4", "01.03.2026 Гвозди", "zv_element_prices", "price_key"};
     return {makeWindow<DlgMaterialRest>, "3", "4", "01.03.2026 Гвозди", "ZV_Element_Rest", "Rest_key"};
@@ -152,6 +152,15 @@ Asked answering(const std::function<void()> &step, QMessageBox::StandardButton f
 
 const QString notSaved = QStringLiteral("не сохранен");
 
+// Every road that moves the record of a book or closes it.
+const QStringList roads{"click", "table Down", "down", "name and Tab", "name and Enter", "Esc", "Alt+R", "Alt+К", "close"};
+
+// Whether the book has the road: the payment sources hide their list's combo.
+bool bookHas(const QString &book, const QString &road)
+{
+    return book != "sources" || (road != "down" && !road.startsWith("name and"));
+}
+
 } // namespace
 
 class TestBookRoads : public QObject
@@ -166,13 +175,16 @@ class TestBookRoads : public QObject
         } else if (road == "down") {
             book.panel->cmbList->setFocus();
             QTest::keyClick(book.panel->cmbList, Qt::Key_Down);
-        } else if (road == "name and Tab") {
+        } else if (road == "table Down") {
+            book.panel->tblReference->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(book.panel->tblReference, Qt::Key_Down);
+        } else if (road == "name and Tab" || road == "name and Enter") {
             QLineEdit *edit = book.panel->cmbList->lineEdit();
             book.panel->cmbList->setFocus();
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Delete);
             typeText(edit, window.otherName);
-            QTest::keyClick(edit, Qt::Key_Tab);
+            QTest::keyClick(edit, road == "name and Tab" ? Qt::Key_Tab : Qt::Key_Return);
         } else if (road == "Esc") {
             book.press(Qt::Key_Escape);
         } else if (road == "Alt+R") {
@@ -195,9 +207,9 @@ class TestBookRoads : public QObject
     // a blank form), or closed.
     QString whereAfter(RefBook &book, const BookWindow &window, const QString &road)
     {
-        if (road == "click" || road == "name and Tab")
+        if (road == "click" || road.startsWith("name and"))
             return window.other;
-        if (road == "down") {
+        if (road == "down" || road == "table Down") {
             const QStringList keys = book.listColumn(1);
             return keys.value(keys.indexOf(window.shown) + 1, window.shown);
         }
@@ -255,10 +267,9 @@ private slots:
                                                    {"prices", "edPrice=70,00"},
                                                    {"rests", "edRest=13,0000"}};
         for (const auto &book : books) {
-            for (const char *road : {"click", "down", "name and Tab", "Esc", "Alt+R", "Alt+К", "close"}) {
-                if (book.first == "sources" && (QString(road) == "down" || QString(road) == "name and Tab"))
-                    continue;  // its list's combo is hidden
-                QTest::addRow("%s, %s", qPrintable(book.first), road) << book.first << book.second << road;
+            for (const QString &road : roads) {
+                if (bookHas(book.first, road))
+                    QTest::addRow("%s, %s", qPrintable(book.first), qPrintable(road)) << book.first << book.second << road;
             }
         }
         // A choice made in a drop-down, the focus left in it.
@@ -267,8 +278,8 @@ private slots:
                                                     {"prices", "cmbElement>Гвозди"},
                                                     {"rests", "cmbElement>Гвозди"}};
         for (const auto &book : picked) {
-            for (const char *road : {"click", "down", "name and Tab", "Esc", "Alt+R", "Alt+К", "close"})
-                QTest::addRow("%s, picked, %s", qPrintable(book.first), road) << book.first << book.second << road;
+            for (const QString &road : roads)
+                QTest::addRow("%s, picked, %s", qPrintable(book.first), qPrintable(road)) << book.first << book.second << road;
         }
     }
 
@@ -373,8 +384,8 @@ private slots:
         QFETCH(bool, onRecord);
         const BookWindow window = bookWindow(book);
         const QStringList before = stored(window);
-        for (const QString &road : {"click", "down", "name and Tab", "Esc", "Alt+R", "Alt+К", "close"}) {
-            if (book == "sources" && (road == "down" || road == "name and Tab"))
+        for (const QString &road : roads) {
+            if (!bookHas(book, road))
                 continue;
             RefBook shown(window.open);
             if (onRecord)
@@ -384,9 +395,12 @@ private slots:
             QString expected = whereAfter(shown, window, road);
             if (!onRecord && expected == window.shown)
                 expected.clear();
-            // Down from a blank form goes to the list's first row.
+            // Down from a blank form: the combo's goes to the list's first row; the table's to its
+            // second, the first having become its current row as it took the focus.
             if (road == "down" && !onRecord)
                 expected = shown.listColumn(1).value(0);
+            if (road == "table Down" && !onRecord)
+                expected = shown.listColumn(1).value(1);
             QVERIFY2(where(shown) == expected, qPrintable(road + ": " + where(shown)));
         }
         QCOMPARE(stored(window), before);
@@ -568,15 +582,18 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<int>("questions");
-        QTest::newRow("nothing else typed") << "" << 0;
-        QTest::newRow("a name typed") << "edElementName=Олифа" << 1;
-        QTest::newRow("a unit picked") << "cmbMeasure>т" << 1;
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("nothing else typed") << "" << 0 << false;
+        QTest::newRow("a name typed") << "edElementName=Олифа" << 1 << false;
+        QTest::newRow("a name typed, Enter") << "edElementName=Олифа" << 1 << true;
+        QTest::newRow("a unit picked") << "cmbMeasure>т" << 1 << false;
     }
 
     void numberOfAStoredMaterial()
     {
         QFETCH(QString, before);
         QFETCH(int, questions);
+        QFETCH(bool, byEnter);
         const BookWindow window = bookWindow("materials");
         for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
             RefBook shown(window.open);
@@ -585,7 +602,7 @@ private slots:
             const Asked asked = answering(
                 [&] {
                     shown.type("edStuffNumber", "12.1.02-0001");
-                    QTest::keyClick(shown.lineEditOf("edStuffNumber"), Qt::Key_Tab);
+                    QTest::keyClick(shown.lineEditOf("edStuffNumber"), byEnter ? Qt::Key_Return : Qt::Key_Tab);
                     QApplication::processEvents();
                 },
                 answer);
@@ -617,6 +634,92 @@ private slots:
             const Asked closing = answering([&] { shown.window->close(); }, QMessageBox::No);
             QCOMPARE(closing.texts, QStringList());
         }
+    }
+
+    // Alt+D over typed input asks the deletion's question alone, naming the record shown:
+    // "Нет" keeps the record with what was typed; "Да" deletes that record and leaves nothing
+    // unsaved.
+    void deletionOverTypedInput_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("materials") << "materials" << "cmbMeasure>м2";
+        QTest::newRow("personnel") << "personnel" << "edQualification=5";
+        QTest::newRow("sources") << "sources" << "edName=Фонд капремонта";
+        QTest::newRow("prices") << "prices" << "edDate=16.01.2026";
+        QTest::newRow("rests") << "rests" << "cmbElement>Гвозди";
+    }
+
+    void deletionOverTypedInput()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, input);
+        const BookWindow window = bookWindow(book);
+        const int rows = stored(window).size();
+        RefBook shown(window.open);
+        QVERIFY(shown.clickKey(window.shown));
+        doInput(shown, input);
+        const Asked no = answering([&] { shown.press(Qt::Key_D, Qt::AltModifier); }, QMessageBox::No);
+        QCOMPARE(no.texts.size(), 1);
+        QVERIFY(no.noPreselected);
+        QVERIFY2(no.texts.first().startsWith(QStringLiteral("Удалить")), qPrintable(no.texts.first()));
+        QCOMPARE(shown.currentKey(), window.shown);
+        QCOMPARE(textOf(shown, fieldOf(input)), valueOf(input));
+        QCOMPARE(stored(window).size(), rows);
+
+        const Asked yes = answering([&] { shown.press(Qt::Key_D, Qt::AltModifier); }, QMessageBox::Yes);
+        QCOMPARE(yes.texts, no.texts);
+        QCOMPARE(stored(window).size(), rows - 1);
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                    .arg(window.table, window.keyColumn, window.shown)),
+                 QStringLiteral("0"));
+        QCOMPARE(shown.currentKey(), QString());
+        const Asked closing = answering([&] { shown.window->close(); }, QMessageBox::No);
+        QCOMPARE(closing.texts, QStringList());
+    }
+
+    // A book opened from a drop-down's button on its record (a source of an order's line, a
+    // material of a price): closing it over typed input asks, "Нет" keeps it open with the
+    // input, and Ok then saves the record and closes it; nothing typed closes it at once.
+    void openedFromADropDown_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing typed") << "sources" << "" << "" << "";
+        QTest::newRow("a source's name") << "sources" << "edName=Фонд капремонта" << "source_Name" << "Фонд капремонта";
+        QTest::newRow("a material's unit") << "materials" << "cmbMeasure>м2" << "measure_key" << "5003";
+        QTest::newRow("a person's profession") << "personnel" << "cmbProfession>Маляр" << "profession_key" << "5";
+    }
+
+    void openedFromADropDown()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, input);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        const BookWindow window = bookWindow(book);
+        RefBook shown(window.open, window.shown, true);
+        QCOMPARE(shown.currentKey(), window.shown);
+        if (!input.isEmpty())
+            doInput(shown, input);
+        const Asked no = answering([&] { shown.window->close(); }, QMessageBox::No);
+        QCOMPARE(no.texts.size(), input.isEmpty() ? 0 : 1);
+        if (input.isEmpty()) {
+            QVERIFY(!shown.isOpen());
+            return;
+        }
+        QVERIFY(shown.isOpen());
+        QCOMPARE(shown.currentKey(), window.shown);
+        QSignalSpy saved(shown.panel, SIGNAL(rowSaved(QString)));
+        const Asked saving = answering([&] { shown.save(); }, QMessageBox::No);
+        QCOMPARE(saving.texts, QStringList());
+        QCOMPARE(saved.count(), 1);
+        QTRY_VERIFY(shown.window.isNull());
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                    .arg(column, window.table, window.keyColumn, window.shown)),
+                 expected);
     }
 };
 
