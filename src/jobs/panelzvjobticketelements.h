@@ -63,4 +63,5 @@ private:
     RowReferences references;
     // The number of a stored element kept for a new one at the user's answer (empty: none).
     QString keptNewNumber;
+    bool askingNumber = false;
 };
