@@ -447,7 +447,8 @@ private slots:
     // «Поиск» in the prices and the rests: a fragment whose list still holds the record shown
     // keeps it chosen without a question, typed or not, and every later road behaves as
     // before it (Ok saves the record shown, no second row); a fragment whose list lacks it
-    // asks where something was typed, and "Нет" puts the list back on it.
+    // asks where something was typed, and "Нет" puts the list back on it; the search cancelled
+    // leaves all as it was.
     void searchKeepsTheRecord_data()
     {
         QTest::addColumn<QString>("book");
@@ -463,6 +464,9 @@ private slots:
             }
             for (const char *road : {"Ok", "click", "Esc", "Alt+R", "close"})
                 QTest::addRow("%s, typed, lacking, %s", book, road) << book << true << "01.7" << road;
+            // The search's question cancelled: the list and the form as they were.
+            for (const bool typed : {true, false})
+                QTest::addRow("%s, %s, cancelled, Ok", book, typed ? "typed" : "nothing typed") << book << typed << "" << "Ok";
         }
     }
 
@@ -484,7 +488,7 @@ private slots:
         const bool holds = fragment == "12.1";
         const Asked searched = answering([&] { QTest::mouseClick(dated->pbSearch, Qt::LeftButton); },
                                          QMessageBox::No, fragment);
-        QCOMPARE(searched.texts.size(), typed && !holds ? 1 : 0);
+        QCOMPARE(searched.texts.size(), typed && fragment == "01.7" ? 1 : 0);
         QCOMPARE(shown.currentKey(), window.shown);
         QCOMPARE(shown.text("edDate"), QStringLiteral("15.01.2026"));
         QCOMPARE(shown.listColumn(1), holds ? (QStringList{"3", "1"}) : (QStringList{"4", "3", "1"}));
