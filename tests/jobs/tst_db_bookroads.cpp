@@ -195,6 +195,8 @@ class TestBookRoads : public QObject
                 target = book.panel->tblReference;
             for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
                 QTest::sendKeyEvent(action, target, Qt::Key(0x41A), QString(QChar(0x43A)), Qt::AltModifier);
+        } else if (road == "Alt+D") {
+            book.press(Qt::Key_D, Qt::AltModifier);
         } else if (road == "close") {
             book.window->close();
         } else {
@@ -406,8 +408,9 @@ private slots:
         QCOMPARE(stored(window), before);
     }
 
-    // A new record typed into the blank form: every road that drops it asks, "Нет" keeps it
-    // and Ok adds it; Alt+R reads the list anew and keeps it without a question.
+    // A new record typed into the blank form: every road that drops it asks, "Нет" keeps it;
+    // Alt+R reads the list anew and keeps it without a question, Alt+D deletes nothing stored
+    // and keeps it too.
     void newRecordTyped_data()
     {
         QTest::addColumn<QString>("book");
@@ -419,7 +422,7 @@ private slots:
                                                    {"prices", "edPrice=70,00"},
                                                    {"rests", "cmbElement>Гвозди"}};
         for (const auto &book : books) {
-            for (const char *road : {"click", "Esc", "Alt+R", "close"})
+            for (const char *road : {"click", "Esc", "Alt+R", "Alt+D", "close"})
                 QTest::addRow("%s, %s", qPrintable(book.first), road) << book.first << book.second << road;
         }
     }
@@ -432,13 +435,16 @@ private slots:
         const BookWindow window = bookWindow(book);
         RefBook shown(window.open);
         doInput(shown, input);
+        const int rows = stored(window).size();
+        const bool keeps = road == "Alt+R" || road == "Alt+D";
         const Asked no = answering([&] { takeRoad(shown, window, road); }, QMessageBox::No);
-        QCOMPARE(no.texts.size(), road == "Alt+R" ? 0 : 1);
+        QCOMPARE(no.texts.size(), keeps ? 0 : 1);
         QCOMPARE(where(shown), QString());
         QCOMPARE(textOf(shown, fieldOf(input)), valueOf(input));
         const Asked yes = answering([&] { takeRoad(shown, window, road); }, QMessageBox::Yes);
-        QCOMPARE(yes.texts.size(), road == "Alt+R" ? 0 : 1);
-        if (road == "Alt+R")
+        QCOMPARE(yes.texts.size(), keeps ? 0 : 1);
+        QCOMPARE(stored(window).size(), rows);
+        if (keeps)
             QCOMPARE(textOf(shown, fieldOf(input)), valueOf(input));
         else
             QCOMPARE(where(shown), whereAfter(shown, window, road));
