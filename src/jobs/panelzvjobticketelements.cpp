@@ -234,6 +234,7 @@ void PanelZvJobTicketElements::fillFields(QSqlQuery query)
 
 void PanelZvJobTicketElements::afterClear()
 {
+    keptNewNumber.clear();
     // Every way to a blank form (Esc, a save, a list emptied by hand) gives a new
     // element the window's kind again; its combo is hidden and never checked.
     if (ElementKind::isKnown(elementType))
@@ -243,7 +244,8 @@ void PanelZvJobTicketElements::afterClear()
 void PanelZvJobTicketElements::FindFromNumber()
 {
     const QString number = edStuffNumber->text().trimmed().toLower();
-    if (number.isEmpty() || !cmbList->currentCode().isEmpty())
+    // The field left again as the question takes the focus asks nothing more.
+    if (number.isEmpty() || !cmbList->currentCode().isEmpty() || askingNumber || number == keptNewNumber)
         return;
     // Only the window's kind: another kind's element is not in this list anyway, and a
     // number shared by elements of two kinds must find the one of this kind.
@@ -253,6 +255,35 @@ void PanelZvJobTicketElements::FindFromNumber()
     const QString key = selectText(QStringLiteral("SELECT element_key FROM %2zv_job_ticket_elements WHERE "
                                                   "lower(trim(stuff_number)) = %1%3")
                                        .arg(sqlQuoted(number), tablePrefix, kind));
-    if (!key.isEmpty())
-        cmbList->select(key);
+    if (key.isEmpty())
+        return;
+    // The number opens the element that has it; what else was typed for the new element goes
+    // with it only after the question, whose "Нет" keeps the form as typed (and asks no more
+    // about this number as the focus comes and goes).
+    if (othersTyped()) {
+        const QString name = selectText(QStringLiteral("SELECT element_name FROM %2zv_job_ticket_elements WHERE "
+                                                       "element_key = %1")
+                                            .arg(sqlValue(key), tablePrefix));
+        askingNumber = true;
+        const bool agreed = confirmed(tr("Номенклатурный номер «%1» уже есть в справочнике: «%2». Показать «%2» и "
+                                         "отказаться от того, что введено для новой записи?")
+                                          .arg(edStuffNumber->text().trimmed(), name));
+        askingNumber = false;
+        if (!agreed) {
+            keptNewNumber = number;
+            return;
+        }
+    }
+    cmbList->select(key);
+}
+
+bool PanelZvJobTicketElements::othersTyped() const
+{
+    for (const QWidget *input : {static_cast<const QWidget *>(edElementName), static_cast<const QWidget *>(cmbElementType),
+                                 static_cast<const QWidget *>(cmbMeasure), static_cast<const QWidget *>(cmbProfession),
+                                 static_cast<const QWidget *>(edQualification)}) {
+        if (input->isVisibleTo(this) && typedInto(input))
+            return true;
+    }
+    return false;
 }

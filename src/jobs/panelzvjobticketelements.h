@@ -2,7 +2,8 @@
 // Reference book of the job-ticket elements (zv_job_ticket_elements) of one kind:
 // materials with their nomenclature number and unit, machines with their unit,
 // professions, and employees with their profession and qualification. A nomenclature
-// number typed into an empty form opens the element that has it.
+// number typed into an empty form opens the element that has it (after a question where
+// something else was typed for the new element).
 #include "qreferencepanel.h"
 #include "rowreferences.h"
 
@@ -56,6 +57,11 @@ private:
     // Shows and places the inputs that belong to `kind`; hides the others.
     void placeInputs(int kind);
     QString valueList() const;
+    // Whether the user typed into an input of the form other than the nomenclature number.
+    bool othersTyped() const;
 
     RowReferences references;
+    // The number of a stored element kept for a new one at the user's answer (empty: none).
+    QString keptNewNumber;
+    bool askingNumber = false;
 };

@@ -5,8 +5,8 @@
 // selected table rows, an initial record, and the signals rowSaved and rowSelected
 // through which other screens learn which record was saved or picked.
 //
-// Another record chosen in the list by the user, whatever the road (a click, Up/Down, the
-// combo's list, a name typed into the combo and Enter, Tab or any other leaving of it, a
+// Another record chosen in the list by the user, whatever the road (a click, Up/Down in the
+// table or its combo, the combo's list, a name typed into the combo and Enter, Tab or any other leaving of it, a
 // completion taken), while the form holds typed input that no save wrote asks first; "Нет"
 // keeps the input and puts the list back on the record shown. A record whose read fails is not shown: the list goes back to the record the
 // form shows, so that "Ok" and Alt+D act on the record the form shows.

@@ -426,22 +426,17 @@ void QPopTableView::setColumnTextLines(int column, int lines)
 namespace {
 
 // A key that moves the current row without stretching a selection (Shift, or Ctrl with the
-// arrows, keeps or widens the rows selected for a group action).
+// arrows, keeps or widens the rows selected for a group action): an arrow, a page, Ctrl+Home
+// or Ctrl+End, the first letters of a row typed.
 bool choosesRowByKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return modifiers == Qt::NoModifier;
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)
         return modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
-    default:
-        return false;
-    }
+    // A letter typed (a capital one with Shift) finds the row it begins.
+    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return modifiers == Qt::NoModifier;
 }
 
 } // namespace

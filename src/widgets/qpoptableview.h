@@ -75,8 +75,9 @@ public:
 
 signals:
     void rightClicked(QModelIndex index);
-    // The user moved the current row by the keys (Up, Down, Page Up/Down, Ctrl+Home/End),
-    // not stretching a selection: the row chosen as a click chooses it.
+    // The user moved the current row by the keys (an arrow, Page Up/Down, Ctrl+Home/End, a
+    // row's first letters), not stretching a selection: the row chosen as a click chooses it;
+    // the program's own moves do not tell it.
     void rowChosenByKey(QModelIndex index);
     void columnsInfo();
     void checkStateChanged();
