@@ -7,4 +7,7 @@ DlgZvHouseConstructions::DlgZvHouseConstructions(QWidget *parent, QString key, b
 {
     panel = new PanelZvHouseConstructions(centralWidget, key, selectMode);
     hostPanel(panel);
+    // The passport's form holds the house's own figures beside its constructions: its
+    // questions name the house in words of their own.
+    panel->namesRecordInQuestions = false;
 }

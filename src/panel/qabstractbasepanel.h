@@ -171,8 +171,9 @@ public:
     static QString clearingQuestion();
     // What of the window goes when a road drops its typed input (Alt+R, Esc, closing,
     // quitting), in the panel's own words ("Изменения сметы №1 от 05.12.2026 не сохранены"),
-    // asked of the panel whose parts hold it (the outermost, or what Esc clears); empty here:
-    // the questions then speak of the window's changes.
+    // asked of the panel whose parts hold it (the outermost, or what Esc clears); a question
+    // that names the window keeps it ("В окне «Сметы» изменения сметы №1 … не сохранены");
+    // empty here: the questions then speak of the window's changes.
     virtual QString unsavedInputText();
 
 signals:

@@ -84,7 +84,16 @@ QString namedQuestion(QAbstractBasePanel *panel, const QString &question)
 {
     const QString named = panel->unsavedInputText();
     const int end = question.indexOf(QLatin1String(". "));
-    return named.isEmpty() || end < 0 ? question : named + question.mid(end);
+    if (named.isEmpty() || end < 0)
+        return question;
+    // A question that names the window (a tab closed, the program quit) keeps naming it.
+    const int open = question.indexOf(QChar(0x00AB));
+    const int close = open < 0 ? -1 : question.lastIndexOf(QChar(0x00BB), end);
+    if (open < 0 || close < open)
+        return named + question.mid(end);
+    return QAbstractBasePanel::tr("В окне %1 %2")
+               .arg(question.mid(open, close - open + 1), named.left(1).toLower() + named.mid(1))
+           + question.mid(end);
 }
 
 } // namespace

@@ -200,24 +200,6 @@ inline QString inputName(QWidget *input)
     return path.join(QLatin1Char('/'));
 }
 
-// Changes the input as a user does: another row of a combo, a mark clicked, a field or text
-// typed over (a date with a date, a figure with a figure).
-inline void changeAsUser(QWidget *input)
-{
-    input->setFocus(Qt::OtherFocusReason);
-    if (auto *combo = qobject_cast<QComboBox *>(input)) {
-        if (combo->count() > 1)
-            RefBookTest::RefBook::pick(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
-    } else if (auto *mark = qobject_cast<QAbstractButton *>(input)) {
-        QTest::mouseClick(mark, Qt::LeftButton, Qt::NoModifier, QPoint(5, mark->height() / 2));
-    } else {
-        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(input, Qt::Key_Delete);
-        typeText(input, input->inherits("QDateLineEdit") ? QStringLiteral("03.02.2025") : QStringLiteral("7"));
-    }
-    QApplication::processEvents();
-}
-
 // A part of the form as the user changes it: an input, or an address changed in its dialog
 // or emptied by its "X".
 struct Part {
@@ -278,7 +260,7 @@ inline QList<Part> formParts(QWidget *panel)
 {
     QList<Part> parts;
     for (QWidget *input : shownInputs(panel))
-        parts << Part{inputName(input), [input] { changeAsUser(input); }, [input] { return heldValue(input); }, input};
+        parts << Part{inputName(input), [input] { RefBookTest::changeAsUser(input); }, [input] { return heldValue(input); }, input};
     for (auto *button : panel->findChildren<QAbstractButton *>(QStringLiteral("pbAddress"))) {
         QWidget *field = button->parentWidget();
         auto *text = field->findChild<QLineEdit *>(QStringLiteral("edAddress"));

@@ -988,7 +988,7 @@ private slots:
         // still on the form: choosing another asks first ("Да" lets it go).
         QVERIFY(book.clickKey(QStringLiteral("1")));
         QCOMPARE(answerer.texts.value(1),
-                 QStringLiteral("Изменения в окне не сохранены. Показать другую запись и отказаться от них?"));
+                 QStringLiteral("Изменения новой записи не сохранены. Показать другую запись и отказаться от них?"));
         book.type(QStringLiteral("edName"), QStringLiteral("Переименована"));
         book.click(book.self->rbContractor);
         book.save();

@@ -217,24 +217,6 @@ QString inputPath(QWidget *input, QWidget *window)
     return path.join(QLatin1Char('/'));
 }
 
-// Changes the input as a user does: another row of a combo, a mark clicked, a field or
-// text typed over (a date with a date).
-void changeAsUser(QWidget *input)
-{
-    input->setFocus(Qt::OtherFocusReason);
-    if (auto *combo = qobject_cast<QComboBox *>(input)) {
-        if (combo->count() > 1)
-            RefBookTest::RefBook::pick(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
-    } else if (auto *mark = qobject_cast<QAbstractButton *>(input)) {
-        QTest::mouseClick(mark, Qt::LeftButton, Qt::NoModifier, QPoint(5, mark->height() / 2));
-    } else {
-        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(input, Qt::Key_Delete);
-        typeText(input, input->inherits("QDateLineEdit") ? QStringLiteral("03.02.2025") : QStringLiteral("7"));
-    }
-    QApplication::processEvents();
-}
-
 // Types `text` over the field's contents, as a user does.
 void typeOver(QWidget *field, const QString &text)
 {
@@ -450,7 +432,7 @@ private slots:
                         const QString before = heldValue(input);
                         {
                             DialogAnswerer others({QMessageBox::No, QMessageBox::No});
-                            changeAsUser(input);
+                            RefBookTest::changeAsUser(input);
                         }
                         const QString typed = heldValue(input);
                         if (typed != before) {

@@ -300,7 +300,10 @@ private slots:
             QVERIFY(noPreselected.value(0));
             const QString named = headAlone ? headOnly : typed == QLatin1String("head+lines") ? headAndLines : linesOnly;
             // Esc on "Состав" names the lines alone: the head stays as typed.
-            const QString expected = road == QStringLiteral("Esc lines") ? linesEsc : named;
+            QString expected = road == QStringLiteral("Esc lines") ? linesEsc : named;
+            // Closing the tab or quitting names the window as well.
+            if (road == QStringLiteral("tab ✕") || road == QStringLiteral("dock ✕") || road == QStringLiteral("quit"))
+                expected = QStringLiteral("В окне «Сметы» ") + expected.left(1).toLower() + expected.mid(1);
             QVERIFY2(texts.value(0).startsWith(expected), qPrintable(texts.value(0)));
             QCOMPARE(seen, (QStringList{"1", number, "1"}));
         }
@@ -505,8 +508,8 @@ private slots:
         {
             SmetaTest::QuestionWatch no(QMessageBox::No);
             takeRoad(dock, QStringLiteral("dock ✕"));
-            QCOMPARE(no.texts, QStringList{"Изменения строк сметы №2 от 06.12.2026 на вкладке «Состав» не "
-                                           "сохранены. Закрыть окно и отказаться от них?"});
+            QCOMPARE(no.texts, QStringList{"В окне «Сметы» изменения строк сметы №2 от 06.12.2026 на вкладке «Состав» "
+                                           "не сохранены. Закрыть окно и отказаться от них?"});
         }
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("4 200,00"));
         SmetaTest::QuestionWatch yes(QMessageBox::Yes);

@@ -24,6 +24,7 @@
 #include "qpoptableview.h"
 #include "qreferencepanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -556,6 +557,24 @@ inline void checkMenuSaveKeepsWindow(const BookSpec &spec)
     addThroughForm(book, spec, QStringLiteral("Ещё одна запись"));
     QCOMPARE(saved.count(), 0);
     QVERIFY(book.isOpen());
+}
+
+// Changes the input as a user does: another row of a combo, a mark clicked, a field or text
+// typed over (a date with a date, a figure with a figure).
+inline void changeAsUser(QWidget *input)
+{
+    input->setFocus(Qt::OtherFocusReason);
+    if (auto *combo = qobject_cast<QComboBox *>(input)) {
+        if (combo->count() > 1)
+            RefBook::pick(combo, combo->itemText(combo->currentIndex() == 0 ? 1 : 0));
+    } else if (auto *mark = qobject_cast<QAbstractButton *>(input)) {
+        QTest::mouseClick(mark, Qt::LeftButton, Qt::NoModifier, QPoint(5, mark->height() / 2));
+    } else {
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        typeText(input, input->inherits("QDateLineEdit") ? QStringLiteral("03.02.2025") : QStringLiteral("7"));
+    }
+    QApplication::processEvents();
 }
 
 } // namespace RefBookTest
