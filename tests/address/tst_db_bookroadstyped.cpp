@@ -113,9 +113,12 @@ private slots:
                     reopen = more = true;
                     break;
                 }
-                // The question names what goes: the record shown, or the new record.
-                const QString named = newRecord ? QStringLiteral("Изменения новой записи не сохранены")
-                                                : QStringLiteral("Изменения записи «");
+                // The question names what goes: the record shown, or the new record (the house
+                // passport, whose form holds the house's own figures, in words of its own).
+                const QString named = QLatin1String(c.name) == QLatin1String("house passport")
+                                          ? QStringLiteral("не сохранен")
+                                          : newRecord ? QStringLiteral("Изменения новой записи не сохранены")
+                                                      : QStringLiteral("Изменения записи «");
                 if (kept.texts.size() != 1 || !kept.texts.first().contains(named))
                     faults << where + QStringLiteral("«Нет» after %1 question(s) «%2»")
                                           .arg(kept.texts.size())
