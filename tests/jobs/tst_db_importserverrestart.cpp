@@ -51,20 +51,19 @@ const char *const nailsInKilograms =
     "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, stuff_number) "
     "VALUES (1, 'Гвозди строительные', 1050, 5005, '01.7.15.06-0111');\n";
 
-// The advisory lock on which the writing of the second norm table waits while the test
-// holds it.
-const int gate = 4711;
-
-// Once a session of the test database waits for the gate, on a session of its own in a
-// thread: ends that session as a restart of the server does, or stops the server.
-class GateWatcher
+// Once the import's session sleeps in the trigger that holds the second norm table, on a
+// session of its own in a thread: ends that session as a restart of the server does, or
+// stops the server. The trigger sleeps rather than waits for a lock of another session:
+// a stopping server may end that session first, and the import would then go on writing
+// before its own session is ended.
+class SleepWatcher
 {
 public:
-    GateWatcher(OwnPgServer &server, bool haltServer)
+    SleepWatcher(OwnPgServer &server, bool haltServer)
     {
         const ConnectionSettings settings = TestDb::currentSettings();
         thread.reset(QThread::create([this, &server, haltServer, settings] {
-            const QString name = QStringLiteral("gate watcher");
+            const QString name = QStringLiteral("sleep watcher");
             {
                 if (!openConnection(name, settings, &outcome)) {
                     outcome = QStringLiteral("no session: ") + outcome;
@@ -74,15 +73,15 @@ public:
                 QSqlQuery query(db);
                 QString waiting;
                 for (int round = 0; round < 12000 && waiting.isEmpty(); ++round) {
-                    if (query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                                                  "AND wait_event = 'advisory' AND datname = current_database()"))
+                    if (query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                                  "AND datname = current_database()"))
                         && query.next())
                         waiting = query.value(0).toString();
                     else
                         QThread::msleep(5);
                 }
                 if (waiting.isEmpty())
-                    outcome = QStringLiteral("nobody waited at the gate");
+                    outcome = QStringLiteral("nobody slept in the trigger");
                 else if (haltServer)
                     outcome = server.halt(&outcome) ? QStringLiteral("halted") : outcome;
                 else
@@ -164,22 +163,18 @@ private slots:
             typed << QStringLiteral("1000");
         } else {
             QVERIFY(writeRepeatedNormTables(document, 3, [](int i) { return QStringLiteral("51-01-00%1").arg(i + 1); }));
-            TESTDB_EXEC(QStringLiteral("CREATE FUNCTION wait_at_gate() RETURNS trigger AS $$\n"
-                                       "BEGIN\n"
-                                       "  PERFORM pg_advisory_lock_shared(%1);\n"
-                                       "  RETURN NEW;\n"
-                                       "END;\n"
-                                       "$$ LANGUAGE plpgsql;\n"
-                                       "CREATE TRIGGER wait_at_gate BEFORE INSERT ON zv_jobs FOR EACH ROW "
-                                       "WHEN (NEW.job_number = '51-01-002') EXECUTE FUNCTION wait_at_gate();\n")
-                            .arg(gate));
+            // Only the end of its session ends the sleep (at most two minutes, should the
+            // test fail to end it).
+            TESTDB_EXEC("CREATE FUNCTION sleep_in_table() RETURNS trigger AS $$\n"
+                        "BEGIN\n"
+                        "  PERFORM pg_sleep(120);\n"
+                        "  RETURN NEW;\n"
+                        "END;\n"
+                        "$$ LANGUAGE plpgsql;\n"
+                        "CREATE TRIGGER sleep_in_table BEFORE INSERT ON zv_jobs FOR EACH ROW "
+                        "WHEN (NEW.job_number = '51-01-002') EXECUTE FUNCTION sleep_in_table();\n");
         }
         QString error;
-        QSqlDatabase peer = TestDb::openPeer(QStringLiteral("gate keeper"), &error);
-        QVERIFY2(peer.isOpen(), qPrintable(error));
-        QSqlQuery holding(peer);
-        QVERIFY(holding.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(gate)));
-
         ImportFolder folder;
         ImportWindow<DlgUnloadJobFromXml> window(folder);
         window.panel()->cmbSection->select(QStringLiteral("2"));
@@ -192,9 +187,9 @@ private slots:
                 restartError.clear();
             armed = false;
         });
-        std::unique_ptr<GateWatcher> watcher;
+        std::unique_ptr<SleepWatcher> watcher;
         if (!question)
-            watcher = std::make_unique<GateWatcher>(server, cut == QLatin1String("server"));
+            watcher = std::make_unique<SleepWatcher>(server, cut == QLatin1String("server"));
         const ImportRun run = window.run(typed);
         if (watcher) {
             const QString outcome = watcher->finish();
@@ -242,7 +237,7 @@ private slots:
 
         // The document imported again adds what is missing, once.
         if (!question)
-            TESTDB_EXEC("DROP TRIGGER wait_at_gate ON zv_jobs;\n");
+            TESTDB_EXEC("DROP TRIGGER sleep_in_table ON zv_jobs;\n");
         QTest::qWait(2);  // the second log file gets a later name
         const ImportRun again = window.run(typed);
         QCOMPARE(again.titles, question ? QStringList{QStringLiteral("Пересчет единиц измерения")} : QStringList());
