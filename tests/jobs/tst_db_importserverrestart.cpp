@@ -6,7 +6,7 @@
 // afterwards, and the document imported again adds only what is missing. A SQLite file
 // has no server to lose.
 #include "importharness.h"
-#include "ownpgserver.h"
+#include "sleepingsession.h"
 
 #include "connectionrecovery.h"
 #include "dbconnection.h"
@@ -15,9 +15,7 @@
 #include "qpopcombobox.h"
 
 #include <QPlainTextEdit>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <memory>
 
@@ -50,63 +48,6 @@ QString notAnswering()
 const char *const nailsInKilograms =
     "INSERT INTO zv_job_ticket_elements (element_key, element_name, element_type, measure_key, stuff_number) "
     "VALUES (1, 'Гвозди строительные', 1050, 5005, '01.7.15.06-0111');\n";
-
-// Once the import's session sleeps in the trigger that holds the second norm table, on a
-// session of its own in a thread: ends that session as a restart of the server does, or
-// stops the server. The trigger sleeps rather than waits for a lock of another session:
-// a stopping server may end that session first, and the import would then go on writing
-// before its own session is ended.
-class SleepWatcher
-{
-public:
-    SleepWatcher(OwnPgServer &server, bool haltServer)
-    {
-        const ConnectionSettings settings = TestDb::currentSettings();
-        thread.reset(QThread::create([this, &server, haltServer, settings] {
-            const QString name = QStringLiteral("sleep watcher");
-            {
-                if (!openConnection(name, settings, &outcome)) {
-                    outcome = QStringLiteral("no session: ") + outcome;
-                    return;
-                }
-                QSqlDatabase db = QSqlDatabase::database(name, false);
-                QSqlQuery query(db);
-                QString waiting;
-                for (int round = 0; round < 12000 && waiting.isEmpty(); ++round) {
-                    if (query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
-                                                  "AND datname = current_database()"))
-                        && query.next())
-                        waiting = query.value(0).toString();
-                    else
-                        QThread::msleep(5);
-                }
-                if (waiting.isEmpty())
-                    outcome = QStringLiteral("nobody slept in the trigger");
-                else if (haltServer)
-                    outcome = server.halt(&outcome) ? QStringLiteral("halted") : outcome;
-                else
-                    outcome = query.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(waiting))
-                                  ? QStringLiteral("ended")
-                                  : query.lastError().text();
-                query = QSqlQuery();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        }));
-        thread->start();
-    }
-
-    // What it did: "ended", "halted", or what went wrong.
-    QString finish()
-    {
-        thread->wait();
-        return outcome;
-    }
-
-private:
-    std::unique_ptr<QThread> thread;
-    QString outcome;
-};
 
 } // namespace
 
@@ -163,16 +104,8 @@ private slots:
             typed << QStringLiteral("1000");
         } else {
             QVERIFY(writeRepeatedNormTables(document, 3, [](int i) { return QStringLiteral("51-01-00%1").arg(i + 1); }));
-            // Only the end of its session ends the sleep (at most two minutes, should the
-            // test fail to end it).
-            TESTDB_EXEC("CREATE FUNCTION sleep_in_table() RETURNS trigger AS $$\n"
-                        "BEGIN\n"
-                        "  PERFORM pg_sleep(120);\n"
-                        "  RETURN NEW;\n"
-                        "END;\n"
-                        "$$ LANGUAGE plpgsql;\n"
-                        "CREATE TRIGGER sleep_in_table BEFORE INSERT ON zv_jobs FOR EACH ROW "
-                        "WHEN (NEW.job_number = '51-01-002') EXECUTE FUNCTION sleep_in_table();\n");
+            TESTDB_EXEC(SleepingSession::triggerSql(QStringLiteral("zv_jobs"), QStringLiteral("BEFORE INSERT"),
+                                                    QStringLiteral("NEW.job_number = '51-01-002'")));
         }
         QString error;
         ImportFolder folder;
@@ -187,9 +120,10 @@ private slots:
                 restartError.clear();
             armed = false;
         });
-        std::unique_ptr<SleepWatcher> watcher;
+        std::unique_ptr<SleepingSession> watcher;
         if (!question)
-            watcher = std::make_unique<SleepWatcher>(server, cut == QLatin1String("server"));
+            watcher = std::make_unique<SleepingSession>(
+                server, cut == QLatin1String("server") ? SleepingSession::HaltServer : SleepingSession::EndSession);
         const ImportRun run = window.run(typed);
         if (watcher) {
             const QString outcome = watcher->finish();
@@ -237,7 +171,7 @@ private slots:
 
         // The document imported again adds what is missing, once.
         if (!question)
-            TESTDB_EXEC("DROP TRIGGER sleep_in_table ON zv_jobs;\n");
+            TESTDB_EXEC(SleepingSession::dropTriggerSql(QStringLiteral("zv_jobs")));
         QTest::qWait(2);  // the second log file gets a later name
         const ImportRun again = window.run(typed);
         QCOMPARE(again.titles, question ? QStringList{QStringLiteral("Пересчет единиц измерения")} : QStringList());

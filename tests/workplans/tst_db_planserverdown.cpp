@@ -4,7 +4,7 @@
 // else blamed. A SQLite file has no server to lose.
 #include "planfixtures.h"
 
-#include "ownpgserver.h"
+#include "sleepingsession.h"
 
 #include "database.h"
 #include "connectionrecovery.h"
@@ -14,7 +14,6 @@
 #include "qdoubleedit.h"
 #include "qpoptableview.h"
 
-#include <QProcess>
 #include <QPushButton>
 
 using namespace PlanFixture;
@@ -103,33 +102,24 @@ private slots:
     // the same "Ok" then stores it.
     void jobCutDuringSave()
     {
-        QVERIFY(exec(QStringLiteral(
-            "CREATE FUNCTION wait_a_while() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(5); RETURN NEW; END; $$ "
-            "LANGUAGE plpgsql;\n"
-            "CREATE TRIGGER wait_a_while BEFORE UPDATE ON zv_work_plan_const_exps FOR EACH ROW "
-            "EXECUTE FUNCTION wait_a_while();\n")));
+        QVERIFY(exec(SleepingSession::triggerSql(QStringLiteral("zv_work_plan_const_exps"),
+                                                 QStringLiteral("BEFORE UPDATE"))));
         JobsWindow jobs("1", "const", "1");
         PanelWorkPlanLines *panel = jobs.panel;
         jobs.chooseRow("9");
         enter(panel->edPrice, QStringLiteral("500"));
         {
             DialogAnswerer answerer({}, DialogAnswerer::CloseErrorDialogs);
-            QProcess restart;
-            restart.start(QStringLiteral("bash"),
-                          {QStringLiteral("-c"), QStringLiteral("sleep 1; '" VELMORA_SOURCE_DIR
-                                                                "/scripts/pg-test-server' restart '%1'")
-                                                     .arg(qEnvironmentVariable("VELMORA_PG_HOST"))});
-            QVERIFY(restart.waitForStarted());
+            SleepingSession restart(server, SleepingSession::RestartServer);
             QTest::mouseClick(panel->pbOk, Qt::LeftButton);
             QApplication::processEvents();
-            QVERIFY(restart.waitForFinished(120000));
-            QCOMPARE(restart.exitCode(), 0);
+            QCOMPARE(restart.finish(), QStringLiteral("restarted"));
             takeErrorDialogWarnings();
         }
         // As the user's next key finds it: the connection opened again as the program opens it.
         ConnectionWatch::check(mainDatabase);
         QCOMPARE(number("SELECT price FROM ZV_Work_Plans_Lines WHERE line_key = 9", 4), QStringLiteral("80.0000"));
-        QVERIFY(exec(QStringLiteral("DROP TRIGGER wait_a_while ON zv_work_plan_const_exps;\n")));
+        QVERIFY(exec(SleepingSession::dropTriggerSql(QStringLiteral("zv_work_plan_const_exps"))));
         DialogAnswerer answerer({}, DialogAnswerer::CloseErrorDialogs);
         QTest::mouseClick(panel->pbOk, Qt::LeftButton);
         QApplication::processEvents();
