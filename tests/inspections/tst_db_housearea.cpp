@@ -2,7 +2,7 @@
 // structural passport: a new row, an update of this year's row with or without the
 // question, a copy of an older row into this year with every yearly column, repeated
 // changes that keep one row for the year, and a year's row that another user added,
-// changed or deleted after the house was shown.
+// changed or deleted after the house was shown; without a house the area takes no input.
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
