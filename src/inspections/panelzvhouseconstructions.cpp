@@ -92,6 +92,9 @@ void PanelZvHouseConstructions::createWidgets()
     edTotalArea->setMinimumWidth(100);
     edTotalArea->setMaximumWidth(100);
     edTotalArea->setProperty("necessary", tr("Введите общую площадь дома"));
+    // The area is the chosen house's figure: without a house it belongs to nothing and
+    // takes no input (GetTotalArea opens it with the house).
+    edTotalArea->setEnabled(false);
 
     lblList->setText(tr("Список конструктивных элементов дома"));
 
@@ -447,6 +450,7 @@ void PanelZvHouseConstructions::GetTotalArea()
     areaHouse = house;
     areaHouseName = cmbHouse->currentText();
     DecimalFields::putValue(edTotalArea, totalArea);
+    edTotalArea->setEnabled(!house.isEmpty());
 }
 
 bool PanelZvHouseConstructions::areaTyped() const

@@ -211,6 +211,48 @@ private slots:
         QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
     }
 
+    // The lines belong to the estimate the head shows. With none (the dock opened, Esc,
+    // the estimate deleted, another period or house, a new estimate typed and not saved)
+    // tab «Состав» is closed, names no estimate and lists no line of the one left.
+    void linesWithoutEstimateTakeNoInput_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"opened", "Esc", "deleted", "next period", "another house", "new typed"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void linesWithoutEstimateTakeNoInput()
+    {
+        QFETCH(QString, road);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        if (road != QLatin1String("opened")) {
+            QVERIFY(dock.showEstimate("1"));
+            QCOMPARE(dock.cell(0, PanelSmetaLines::ColJobNumber), QStringLiteral("KR-1"));
+            dock.panel->tabWidget->setCurrentIndex(0);
+            SmetaTest::QuestionWatch answerer(QMessageBox::Yes);
+            if (road == QLatin1String("deleted")) {
+                QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_D, Qt::AltModifier);
+            } else if (road == QLatin1String("next period")) {
+                QTest::mouseClick(dock.head->pnlPeriod->pbNext, Qt::LeftButton);
+            } else if (road == QLatin1String("another house")) {
+                dock.head->cmbHouse->select(QStringLiteral("2"));
+            } else {
+                QTest::keyClick(dock.head->edSmetaNumber, Qt::Key_Escape);
+                if (road == QLatin1String("new typed"))
+                    dock.typeHead("06.12.2026", "9", "2");
+            }
+            QApplication::processEvents();
+        }
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QVERIFY(!dock.panel->tabWidget->isTabEnabled(1));
+        QVERIFY(!dock.lines->isEnabled());
+        QCOMPARE(dock.lines->smetaKey, QString());
+        QCOMPARE(dock.lines->cmbSmeta->currentCode(), QString());
+        for (int row = 0; row < dock.table()->rowCount(); ++row)
+            QCOMPARE(dock.cell(row, PanelSmetaLines::ColJobNumber), QString());
+    }
+
     void deletionTakesTheLines()
     {
         TESTDB_EXEC(QStringLiteral(

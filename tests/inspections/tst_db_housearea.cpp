@@ -2,7 +2,7 @@
 // structural passport: a new row, an update of this year's row with or without the
 // question, a copy of an older row into this year with every yearly column, repeated
 // changes that keep one row for the year, and a year's row that another user added,
-// changed or deleted after the house was shown.
+// changed or deleted after the house was shown; without a house the area takes no input.
 #include "refbookfixtures.h"
 #include "refbookharness.h"
 #include "inspectionfixtures.h"
@@ -13,6 +13,7 @@
 #include "panelzvhouseconstructions.h"
 
 #include <QDate>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -209,6 +210,48 @@ private slots:
         book.save();
         QCOMPARE(answerer.texts, QStringList{"Введите общую площадь дома"});
         QCOMPARE(areaRows(), QStringList{yearRow(0, "1500.00")});
+    }
+
+    // Without a house the area belongs to nothing: it takes no keys, whichever road left
+    // the window without a house (opened so, or cleared by Esc). The house chosen opens it
+    // with its own area. The passport row's own fields typed meanwhile are the new row's:
+    // the house chosen keeps them, and closing asks about them.
+    void noHouseTakesNoArea_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("opened without a house") << "opened";
+        QTest::newRow("Esc after a house") << "esc";
+    }
+
+    void noHouseTakesNoArea()
+    {
+        QFETCH(QString, road);
+        TESTDB_EXEC(yearlyRows("0:1000.00"));
+        RefBook book(makeWindow<DlgZvHouseConstructions>);
+        if (road != QLatin1String("opened")) {
+            QVERIFY(chooseHouse(book, Mira27));
+            QCOMPARE(book.text("edTotalArea"), QStringLiteral("1000,00"));
+            book.press(Qt::Key_Escape);
+            QCOMPARE(book.code("cmbHouse"), QString());
+        }
+        QLineEdit *area = book.lineEditOf("edTotalArea");
+        QVERIFY(area);
+        QVERIFY(!area->isEnabled());
+        QTest::keyClicks(area, "500");
+        QCOMPARE(area->text(), QString());
+        auto *comment = qobject_cast<PanelZvHouseConstructions *>(book.panel)->edComment;
+        comment->setFocus();
+        typeText(comment, QStringLiteral("трещина"));
+        QVERIFY(chooseHouse(book, Mira27));
+        QVERIFY(area->isEnabled());
+        QCOMPARE(area->text(), QStringLiteral("1000,00"));
+        QCOMPARE(comment->toPlainText(), QStringLiteral("трещина"));
+        DialogAnswerer answerer({QMessageBox::No});
+        book.window->close();
+        QCOMPARE(answerer.texts,
+                 QStringList{"Изменения в окне не сохранены. Закрыть окно и отказаться от них?"});
+        QVERIFY(book.isOpen());
+        QCOMPARE(areaRows(), QStringList{yearRow(0, "1000.00")});
     }
 
     // «Да» to another house shows its area and leaves the figure typed unstored.

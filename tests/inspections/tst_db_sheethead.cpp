@@ -1,7 +1,8 @@
 // The head of an inspection sheet in the inspection panel: the month's list, numbers within
 // the month, the save of a new and of a shown sheet, the refused duplicate, the house
 // without a passport, the deletion with its lines or its refusal for planned sheets, and
-// the print of a sheet with unsaved input asked about first.
+// the print of a sheet with unsaved input asked about first; the lines out of reach while
+// the head announces no sheet.
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
 #include "otherwriter.h"
@@ -11,6 +12,7 @@
 #include "calendardays.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
+#include "qpopcombobox.h"
 #include "printdialogdriver.h"
 #include "questionanswer.h"
 
@@ -50,6 +52,48 @@ private slots:
         InspectionFixture::setPeriod();
         TESTDB_OPEN();
         TESTDB_EXEC(InspectionFixture::baseRows());
+    }
+
+    // The lines belong to the sheet the head announced. With none (the panel opened, Esc,
+    // the sheet deleted, a new sheet typed and not saved) tab "Состав" is closed and lists
+    // nothing; another month chosen announces nothing, and the lines stay those of the
+    // sheet their combo names.
+    void linesWithoutSheetTakeNoInput_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("linesSheet");
+        QTest::newRow("opened") << "opened" << QString();
+        QTest::newRow("Esc") << "Esc" << QString();
+        QTest::newRow("sheet deleted") << "deleted" << QString();
+        QTest::newRow("new sheet typed") << "new" << QString();
+        QTest::newRow("another month") << "month" << "2";
+    }
+
+    void linesWithoutSheetTakeNoInput()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, linesSheet);
+        InspectionPanel panel;
+        if (road != QLatin1String("opened")) {
+            QVERIFY(panel.openSheet("2"));
+            QVERIFY(panel.container->tabWidget->isTabEnabled(1));
+            DialogAnswerer answerer({QMessageBox::Yes});
+            if (road == QLatin1String("deleted")) {
+                panel.press(Qt::Key_D, Qt::AltModifier);
+            } else if (road == QLatin1String("month")) {
+                panel.showMonth("2026", "11");
+            } else {
+                panel.press(Qt::Key_Escape);
+                if (road == QLatin1String("new"))
+                    fillNewSheet(panel, "05.12.2026", "7", "ул. Ленина д. 12");
+            }
+        }
+        QCOMPARE(panel.currentKey(), QString());
+        QCOMPARE(panel.lines->SheetKey, linesSheet);
+        QCOMPARE(panel.lines->cmbSheet->currentCode(), linesSheet);
+        QCOMPARE(panel.container->tabWidget->isTabEnabled(1), !linesSheet.isEmpty());
+        QCOMPARE(panel.lines->isEnabled(), !linesSheet.isEmpty());
+        QCOMPARE(panel.lines->tblReference->rowCount() > 0, !linesSheet.isEmpty());
     }
 
     void listShowsTheMonthsSheets()

@@ -278,6 +278,56 @@ private slots:
 
     void cleanup() { TestDb::closeMain(); }
 
+    // The resource lines of a job and the members of a brigade belong to the head shown:
+    // without one (the window opened, Esc in the name for a new head, the head just
+    // deleted, and Esc after it) they list nothing and take no input.
+    void linesWithoutHeadTakeNoInput_data()
+    {
+        QTest::addColumn<bool>("brigade");
+        QTest::addColumn<QString>("road");
+        for (bool brigade : {false, true}) {
+            for (const char *road : {"opened", "Esc in the name", "head deleted", "head deleted, Esc"})
+                QTest::addRow("%s, %s", brigade ? "brigade" : "job", road) << brigade << QString::fromLatin1(road);
+        }
+    }
+
+    void linesWithoutHeadTakeNoInput()
+    {
+        QFETCH(bool, brigade);
+        QFETCH(QString, road);
+        std::unique_ptr<RefBook> book;
+        EmbeddedLinesPanel *lines = nullptr;
+        QWidget *name = nullptr;
+        if (brigade) {
+            book.reset(new RefBook(makeWindow<DlgZvBrigades>));
+            lines = brigades(*book)->brigadeLines;
+            name = brigades(*book)->edBrigadeName;
+        } else {
+            auto *form = new JobsForm;
+            book.reset(form);
+            lines = form->lines();
+            name = form->jobs()->edJobNameFull;
+        }
+        if (road != QLatin1String("opened")) {
+            QVERIFY(book->clickKey(brigade ? QStringLiteral("2") : QStringLiteral("5")));
+            QVERIFY(lines->isEnabled());
+            QCOMPARE(lines->tblReference->model()->rowCount(), 1);
+            name->setFocus();
+            if (road == QLatin1String("Esc in the name")) {
+                pressInFocus(name, Qt::Key_Escape, QString(), Qt::NoModifier);
+            } else {
+                Questions asked(QMessageBox::Yes);
+                pressInFocus(name, Qt::Key_D, QStringLiteral("d"), Qt::AltModifier);
+                QCOMPARE(asked.texts.size(), 1);
+                if (road == QLatin1String("head deleted, Esc"))
+                    pressInFocus(lines->tblReference, Qt::Key_Escape, QString(), Qt::NoModifier);
+            }
+        }
+        QCOMPARE(book->currentKey(), QString());
+        QVERIFY(!lines->isEnabled());
+        QCOMPARE(lines->tblReference->model()->rowCount(), 0);
+    }
+
     void jobRoads_data()
     {
         QTest::addColumn<int>("part");

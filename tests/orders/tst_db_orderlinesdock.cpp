@@ -113,6 +113,44 @@ private slots:
         QCOMPARE(lines->tblReference->model()->rowCount(), 0);
     }
 
+    // Without an order in the head (the dock opened, Esc, the order deleted, another period,
+    // a new order typed and not saved) "Состав" is closed and holds no job of the order left.
+    void linesWithoutOrderTakeNoInput_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"opened", "Esc", "deleted", "previous period", "new typed"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void linesWithoutOrderTakeNoInput()
+    {
+        QFETCH(QString, road);
+        OrderTest::OrderDock dock;
+        PanelOrderLines *lines = dock.dock->lines;
+        if (road != QLatin1String("opened")) {
+            OrderTest::clickListRow(dock, QStringLiteral("1"));
+            QVERIFY(dock.dock->tabs->isTabEnabled(1));
+            QCOMPARE(lines->tblReference->model()->rowCount(), 1);
+            DialogAnswerer answerer({QMessageBox::Yes});
+            if (road == QLatin1String("deleted")) {
+                QTest::keyClick(dock.head->edFlat, Qt::Key_D, Qt::AltModifier);
+                QCOMPARE(answerer.texts.size(), 1);
+            } else if (road == QLatin1String("previous period")) {
+                QTest::mouseClick(dock.head->pnlPeriod->pbPrev, Qt::LeftButton);
+            } else {
+                QTest::keyClick(dock.head->edFlat, Qt::Key_Escape);
+                if (road == QLatin1String("new typed"))
+                    OrderTest::OrderDock::type(dock.head->edFlat, QStringLiteral("5"));
+            }
+            QApplication::processEvents();
+        }
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QVERIFY(!dock.dock->tabs->isTabEnabled(1));
+        QVERIFY(!lines->isEnabled());
+        QCOMPARE(lines->orderKey, QString());
+        QCOMPARE(lines->tblReference->model()->rowCount(), 0);
+    }
+
     // A volume typed into a stored job of order 1 on "Состав", then order 2 clicked in the
     // head's list: one question, naming the order shown, before anything moves. "Нет" leaves
     // the list, the head and the job on order 1 with the volume, and "Ok" on "Состав" stores

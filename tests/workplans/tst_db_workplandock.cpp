@@ -13,6 +13,7 @@
 #include "mainwindowform.h"
 #include "panelcalcultariffs.h"
 #include "panelis.h"
+#include "panelperiodedit.h"
 #include "panelworkplan.h"
 #include "panelworkplanconstexps.h"
 #include "panelzvworkplandefectexps.h"
@@ -94,6 +95,54 @@ private slots:
     {
         window.reset();
         TestDb::closeMain();
+    }
+
+    // Without a plan in the head (the dock opened, Esc, the plan deleted, another period, a
+    // new plan typed and not saved) "Состав" is closed and names no plan; the house of a plan
+    // shown is the plan's own, and "Состав" stays with the plan.
+    void compositionWithoutPlanTakesNoInput_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("opened") << "opened" << QString();
+        QTest::newRow("Esc") << "Esc" << QString();
+        QTest::newRow("deleted") << "deleted" << QString();
+        QTest::newRow("previous period") << "period" << QString();
+        QTest::newRow("new typed") << "new" << QString();
+        QTest::newRow("the plan's house changed") << "house" << "2";
+    }
+
+    void compositionWithoutPlanTakesNoInput()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, plan);
+        window->ui->actWorkPlan->trigger();
+        PanelWP *panel = openedPanel();
+        QVERIFY(panel);
+        PanelWorkPlan *head = panel->pnlWorkPlan;
+        if (road != QLatin1String("opened")) {
+            head->cmbList->select(QStringLiteral("2"));
+            QApplication::processEvents();
+            QVERIFY(compositionEnabled(panel));
+            DialogAnswerer answerer({QMessageBox::Yes});
+            if (road == QLatin1String("deleted")) {
+                QTest::keyClick(head->edNumber, Qt::Key_D, Qt::AltModifier);
+                QCOMPARE(answerer.texts.size(), 1);
+            } else if (road == QLatin1String("period")) {
+                QTest::mouseClick(head->periodEdit->pbPrev, Qt::LeftButton);
+            } else if (road == QLatin1String("house")) {
+                head->cmbHouse->select(QStringLiteral("3"));
+            } else {
+                QTest::keyClick(head->edNumber, Qt::Key_Escape);
+                if (road == QLatin1String("new"))
+                    head->cmbHouse->select(QStringLiteral("3"));
+            }
+            QApplication::processEvents();
+        }
+        QCOMPARE(head->cmbList->currentCode(), plan);
+        QCOMPARE(compositionEnabled(panel), !plan.isEmpty());
+        QCOMPARE(panel->pnlCalculTariffs->isEnabled(), !plan.isEmpty());
+        QCOMPARE(panel->pnlCalculTariffs->PlanKey, plan);
     }
 
     void fromTheMenu()
