@@ -198,3 +198,15 @@ void PanelZvBrigades::operateClearing()
 {
     operateClearing(false);
 }
+
+void PanelZvBrigades::cmbBrigadeNameChange(QString BrigadeKey)
+{
+    // A brigade chosen by its name: what was typed goes only after the question.
+    if (!BrigadeKey.isEmpty() && BrigadeKey != formRecordCode() && !mayShowAnother())
+        return;
+    brigadeKey = BrigadeKey;
+    if (!brigadeKey.isEmpty())
+        populateList();
+    cmbList->select(brigadeKey);
+    operateSelection(cmbList->currentIndex());
+}

@@ -47,6 +47,7 @@ public slots:
     void operateClearing(bool changeFocus) override;
     void operateClearing() override;
     void operateSaving() override;
+    void cmbBrigadeNameChange(QString BrigadeKey);
 
 private:
     void buildForm();
