@@ -195,18 +195,6 @@ void asOtherUser(const QString &statements)
         QVERIFY2(query.exec(statement), qPrintable(statement + QStringLiteral(": ") + query.lastError().text()));
 }
 
-// A key pressed as the keyboard gives it, in the widget that has the focus: the Latin
-// letter of a layout, or the Cyrillic one of the Russian layout on the same key.
-void pressInFocus(int key, const QString &text, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, modifiers);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
-    QApplication::processEvents();
-}
-
 // The user's keys, by name.
 struct Key {
     int key;

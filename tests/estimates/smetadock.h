@@ -320,12 +320,7 @@ inline void doubleClickCell(QTableWidget *table, int row, int column)
 // Alt+R as the keyboard gives it, in the widget that has the focus.
 inline void pressAltR()
 {
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
-    QApplication::processEvents();
+    pressInFocus(Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
 }
 
 // The month names, the shell's resources and the built-in panels, as the start-up makes

@@ -81,10 +81,7 @@ void pressInFocus(QWidget *fallback, int key, const QString &text, Qt::KeyboardM
     QWidget *focused = QApplication::focusWidget();
     if (!focused || focused->window() != fallback->window())
         focused = fallback;
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, modifiers);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
-    QApplication::processEvents();
+    pressKey(focused, key, text, modifiers);
 }
 
 void typeAtEnd(QWidget *field, const QString &text)
