@@ -82,6 +82,14 @@ inline QLineEdit *firstField(QWidget *window)
     return nullptr;
 }
 
+// The panel of class `Panel` a menu entry opened: the window itself or one inside it.
+template <class Panel> Panel *panelIn(QWidget *window)
+{
+    if (auto *panel = qobject_cast<Panel *>(window))
+        return panel;
+    return window ? window->findChild<Panel *>() : nullptr;
+}
+
 // The row of the list that holds the record `key`; -1 when it holds none.
 inline int listRow(QReferencePanel *panel, const QString &key)
 {
