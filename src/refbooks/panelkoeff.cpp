@@ -35,6 +35,18 @@ QString dateField(QDateLineEditWithCalendar *edit)
     return sqlValue(edit->edDate->dbText(true));
 }
 
+// The name chosen in the combo exactly; a name missing from the choice is shown as it is.
+void putName(QComboBox *combo, const QString &name)
+{
+    const int row = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row >= 0) {
+        combo->setCurrentIndex(row);
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(name);
+    }
+}
+
 } // namespace
 
 PanelKoeff::PanelKoeff(QWidget *parent, QString code, bool notifySaved)
@@ -133,13 +145,7 @@ void PanelKoeff::populate()
 void PanelKoeff::showName(const QString &name)
 {
     const QSignalBlocker blocker(cmbKoefName);
-    const int row = cmbKoefName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row >= 0) {
-        cmbKoefName->setCurrentIndex(row);
-    } else {
-        cmbKoefName->setCurrentIndex(-1);
-        cmbKoefName->setEditText(name);
-    }
+    putName(cmbKoefName, name);
 }
 
 bool PanelKoeff::shownRecordMayLeave(const QString &shownKey)
@@ -280,13 +286,7 @@ void PanelKoeff::fillFields(QSqlQuery query)
     // keeps the loaded row); a name missing from the choice is shown as stored.
     const QString name = variantText(query.value(1));
     shownName = name;
-    const int row = cmbKoefName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row >= 0) {
-        cmbKoefName->setCurrentIndex(row);
-    } else {
-        cmbKoefName->setCurrentIndex(-1);
-        cmbKoefName->setEditText(name);
-    }
+    putName(cmbKoefName, name);
     DecimalFields::putValue(edValue, variantText(query.value(2)));
     edStartDate->setText(RefBookDates::shownText(query.value(3)));
     edEndDate->setText(RefBookDates::shownText(query.value(4)));

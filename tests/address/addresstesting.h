@@ -6,6 +6,7 @@
 #include "testdb.h"
 #include "usertyping.h"
 
+#include "appglobals.h"
 #include "database.h"
 #include "fiasaddressrecord.h"
 #include "qfiasaddressdialog.h"
@@ -57,6 +58,14 @@ inline QStringList emptyTexts(int count)
         QString addressDbError_;                                                           \
         QVERIFY2(TestDb::openMain(&addressDbError_, withDemo), qPrintable(addressDbError_)); \
         QVERIFY2(TestDb::openFias(&addressDbError_), qPrintable(addressDbError_));         \
+    } while (0)
+
+// Opens the demo (ADDRESS_TESTDB_OPEN) with the demo register's region as the setting new
+// addresses start from.
+#define ADDRESS_DEMO_OPEN()                                                                \
+    do {                                                                                   \
+        ADDRESS_TESTDB_OPEN(true);                                                         \
+        defaultAddressGuid = adjustmentValue(QStringLiteral("44"));                        \
     } while (0)
 
 // The record of the address text examples: a region, an area, a city, a street, house
@@ -130,6 +139,13 @@ inline void closeDialogs()
             dialog->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A test's end: the dialogs it left closed, the main database closed.
+inline void closeDialogsAndDatabase()
+{
+    closeDialogs();
+    TestDb::closeMain();
 }
 
 // The shown texts of a list.

@@ -4,7 +4,9 @@
 // first and the one the roads lead to, the roads, the parts of a form as the user changes
 // them, and the questions a road puts, answered.
 #include "addresstesting.h"
+#include "formreading.h"
 #include "kladrtesting.h"
+#include "questionanswer.h"
 #include "refbookharness.h"
 
 #include "appglobals.h"
@@ -29,7 +31,18 @@
 
 #include <functional>
 
+// The demo opened for the books' roads, in December 2026 (ADDRESS_DEMO_OPEN).
+#define BOOK_ROADS_OPEN()                                                                  \
+    do {                                                                                   \
+        ADDRESS_DEMO_OPEN();                                                               \
+        initMonthNames();                                                                  \
+        currentYear = QStringLiteral("2026");                                              \
+        currentMonth = QStringLiteral("12");                                               \
+    } while (0)
+
 namespace BookRoads {
+
+using namespace FormReading;
 
 inline QString schema()
 {
@@ -111,83 +124,19 @@ struct Questions {
 inline Questions answering(const std::function<void()> &road, bool yes)
 {
     Questions seen;
-    QList<QWidget *> handled;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible() || handled.contains(box))
-                continue;
-            handled << box;
-            const bool first = seen.texts.isEmpty();
-            seen.texts << box->text();
-            if (!box->defaultButton() || box->defaultButton() != box->button(QMessageBox::No))
-                seen.noPreselected = false;
-            if (first && yes && box->button(QMessageBox::Yes))
-                box->button(QMessageBox::Yes)->click();
-            else
-                QTest::keyClick(box, Qt::Key_Return);
-            return;
-        }
-    });
-    timer.start(10);
-    road();
-    QTest::qWait(30);
-    QApplication::processEvents();
-    timer.stop();
+    answerEachBox(road,
+                  [&](QMessageBox *box) {
+                      const bool first = seen.texts.isEmpty();
+                      seen.texts << box->text();
+                      if (!box->defaultButton() || box->defaultButton() != box->button(QMessageBox::No))
+                          seen.noPreselected = false;
+                      if (first && yes && box->button(QMessageBox::Yes))
+                          box->button(QMessageBox::Yes)->click();
+                      else
+                          QTest::keyClick(box, Qt::Key_Return);
+                  },
+                  30);
     return seen;
-}
-
-inline bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-inline QString heldValue(QWidget *input)
-{
-    if (auto *number = qobject_cast<QDoubleEdit *>(input))
-        return number->dbText();
-    if (auto *edit = qobject_cast<QLineEdit *>(input))
-        return edit->text();
-    if (auto *text = qobject_cast<QPlainTextEdit *>(input))
-        return text->toPlainText();
-    if (auto *text = qobject_cast<QTextEdit *>(input))
-        return text->toPlainText();
-    if (auto *combo = qobject_cast<QComboBox *>(input))
-        return combo->currentText();
-    if (auto *mark = qobject_cast<QAbstractButton *>(input))
-        return mark->isChecked() ? QStringLiteral("отмечено") : QStringLiteral("не отмечено");
-    return QString();
-}
-
-// The inputs of the panel a user can type into or mark now: text, number and date fields
-// (not the one inside a combo), texts, combos other than the list, check marks and radio
-// buttons.
-inline QList<QWidget *> shownInputs(QWidget *panel)
-{
-    QList<QWidget *> inputs;
-    for (QWidget *widget : panel->findChildren<QWidget *>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus
-            || widget->objectName() == QLatin1String("cmbList"))
-            continue;
-        bool part = false;
-        for (QWidget *above = widget->parentWidget(); above && !part; above = above->parentWidget())
-            part = qobject_cast<QComboBox *>(above) || qobject_cast<QAbstractItemView *>(above);
-        if (part)
-            continue;
-        auto *edit = qobject_cast<QLineEdit *>(widget);
-        auto *text = qobject_cast<QPlainTextEdit *>(widget);
-        auto *rich = qobject_cast<QTextEdit *>(widget);
-        auto *mark = qobject_cast<QAbstractButton *>(widget);
-        if ((edit && !edit->isReadOnly()) || (text && !text->isReadOnly()) || (rich && !rich->isReadOnly())
-            || qobject_cast<QComboBox *>(widget) || (mark && mark->isCheckable()))
-            inputs << widget;
-    }
-    return inputs;
 }
 
 inline QString inputName(QWidget *input)
@@ -276,38 +225,9 @@ inline QList<Part> formParts(QWidget *panel)
     return parts;
 }
 
-inline int listRow(QReferencePanel *panel, const QString &key)
-{
-    for (int row = 0; row < panel->cmbList->count(); ++row) {
-        if (panel->cmbList->codeAt(row) == key)
-            return row;
-    }
-    return -1;
-}
-
-// The shortest beginning of the name of the record `key` that the list's combo completes to
-// that name; empty when there is none.
-inline QString completingBeginning(QReferencePanel *panel, const QString &key)
-{
-    const QComboBox *list = panel->cmbList;
-    const int row = listRow(panel, key);
-    const QString name = list->itemText(row);
-    for (int length = 1; row >= 0 && length <= name.size(); ++length) {
-        const int first = list->findText(name.left(length), Qt::MatchStartsWith);
-        if (first == row)
-            return name.left(length);
-        if (list->itemText(first).compare(name, Qt::CaseInsensitive) == 0)
-            break;
-    }
-    return QString();
-}
-
 inline void pressAlt(QWidget *target, int key, const QString &text)
 {
-    QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), text, Qt::AltModifier);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, Qt::AltModifier);
-    QApplication::processEvents();
+    pressKey(target, key, text, Qt::AltModifier);
 }
 
 // One book's window on the screen and the user's hands on it.

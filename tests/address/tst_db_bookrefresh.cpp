@@ -111,24 +111,11 @@ class TestBookRefresh : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        KladrTest::Files files;
-        QVERIFY(files.valid);
-        QVERIFY(kladrTables.load(files.path()));
-    }
+    void initTestCase() { KLADR_LOAD_DEMO(kladrTables); }
 
-    void init()
-    {
-        ADDRESS_TESTDB_OPEN(true);
-        defaultAddressGuid = adjustmentValue(QStringLiteral("44"));
-    }
+    void init() { ADDRESS_DEMO_OPEN(); }
 
-    void cleanup()
-    {
-        AddressTest::closeDialogs();
-        TestDb::closeMain();
-    }
+    void cleanup() { AddressTest::closeDialogsAndDatabase(); }
 
     void personPartTyped_data()
     {

@@ -14,27 +14,11 @@ class TestBookRoadsTyped : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        KladrTest::Files files;
-        QVERIFY(files.valid);
-        QVERIFY(kladrTables.load(files.path()));
-    }
+    void initTestCase() { KLADR_LOAD_DEMO(kladrTables); }
 
-    void init()
-    {
-        ADDRESS_TESTDB_OPEN(true);
-        defaultAddressGuid = adjustmentValue(QStringLiteral("44"));
-        initMonthNames();
-        currentYear = QStringLiteral("2026");
-        currentMonth = QStringLiteral("12");
-    }
+    void init() { BOOK_ROADS_OPEN(); }
 
-    void cleanup()
-    {
-        AddressTest::closeDialogs();
-        TestDb::closeMain();
-    }
+    void cleanup() { AddressTest::closeDialogsAndDatabase(); }
 
     void roadsWithInputTyped_data()
     {

@@ -86,11 +86,7 @@ private slots:
         FIAS_EXEC(houseRow(possession, Demo::lenina, QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1"), 1));
     }
 
-    void cleanup()
-    {
-        closeDialogs();
-        TestDb::closeMain();
-    }
+    void cleanup() { closeDialogsAndDatabase(); }
 
     void form()
     {

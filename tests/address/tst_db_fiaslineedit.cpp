@@ -96,11 +96,7 @@ private slots:
         ADDRESS_TESTDB_OPEN(false);
     }
 
-    void cleanup()
-    {
-        closeDialogs();
-        TestDb::closeMain();
-    }
+    void cleanup() { closeDialogsAndDatabase(); }
 
     void widgetSetUp()
     {

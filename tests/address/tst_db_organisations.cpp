@@ -108,17 +108,9 @@ class TestOrganisations : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ADDRESS_TESTDB_OPEN(true);
-        defaultAddressGuid = adjustmentValue(QStringLiteral("44"));
-    }
+    void init() { ADDRESS_DEMO_OPEN(); }
 
-    void cleanup()
-    {
-        closeDialogs();
-        TestDb::closeMain();
-    }
+    void cleanup() { closeDialogsAndDatabase(); }
 
     void window()
     {

@@ -10,6 +10,7 @@
 #include "database.h"
 #include "mainwindowform.h"
 #include "qmodmainwindow.h"
+#include "russianwords.h"
 #include "workpanelregistry.h"
 
 #include <QAction>
@@ -22,6 +23,15 @@
 class DemoProgram
 {
 public:
+    // What every start needs once (a test's initTestCase): the month names and the windows of
+    // the menus; false where the program's folder could not be made.
+    bool prepare()
+    {
+        initMonthNames();
+        registerBuiltInWindows();
+        return dir.isValid();
+    }
+
     // The program started on the demo, once OPEN_DEMO_FOR_PROGRAM(dir.path()) has opened it.
     bool start()
     {
@@ -129,6 +139,14 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
 };
+
+// The demo opened for `program` and the program started on it (a test's init()); skips
+// where there is no test server.
+#define START_DEMO_PROGRAM(program)                                                                                    \
+    do {                                                                                                               \
+        OPEN_DEMO_FOR_PROGRAM((program).dir.path());                                                                   \
+        QVERIFY((program).start());                                                                                    \
+    } while (0)
 
 // Fails the test where leaving the program now would ask, naming `step` and what it asked.
 #define VERIFY_NOTHING_ASKED(program, step)                                                                            \

@@ -2,6 +2,7 @@
 // A window's form driven as the user drives it: its deferred fills awaited, a field typed
 // over key by key, Esc pressed in it, a row of its list clicked; what a field shows, and the
 // words of the question asked before typed input goes.
+#include "formreading.h"
 #include "usertyping.h"
 
 #include "qabstractbasepanel.h"
@@ -17,18 +18,10 @@
 
 namespace FormDriving {
 
+using namespace FormReading;
+
 // What the question before typed input goes says, whatever the window.
 inline const QString notSaved = QStringLiteral("не сохранен");
-
-// Whether a panel of the window still waits for its deferred fills.
-inline bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
 
 // The window's deferred fills done and its events handled (a window gone meanwhile too).
 inline bool settled(QWidget *window)
@@ -82,14 +75,12 @@ inline QLineEdit *firstField(QWidget *window)
     return nullptr;
 }
 
-// The row of the list that holds the record `key`; -1 when it holds none.
-inline int listRow(QReferencePanel *panel, const QString &key)
+// The panel of class `Panel` a menu entry opened: the window itself or one inside it.
+template <class Panel> Panel *panelIn(QWidget *window)
 {
-    for (int row = 0; row < panel->cmbList->count(); ++row) {
-        if (panel->cmbList->codeAt(row) == key)
-            return row;
-    }
-    return -1;
+    if (auto *panel = qobject_cast<Panel *>(window))
+        return panel;
+    return window ? window->findChild<Panel *>() : nullptr;
 }
 
 // A click on the list's row of the record `key`, as the user clicks it; false where the

@@ -195,18 +195,6 @@ void asOtherUser(const QString &statements)
         QVERIFY2(query.exec(statement), qPrintable(statement + QStringLiteral(": ") + query.lastError().text()));
 }
 
-// A key pressed as the keyboard gives it, in the widget that has the focus: the Latin
-// letter of a layout, or the Cyrillic one of the Russian layout on the same key.
-void pressInFocus(int key, const QString &text, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, modifiers);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
-    QApplication::processEvents();
-}
-
 // The user's keys, by name.
 struct Key {
     int key;
@@ -246,6 +234,9 @@ public:
     }
 
     int row() const { return rowOfKey(table, c.keyColumn, c.lineKey); }
+
+    // What the database holds for the line's cell.
+    QString stored() const { return storedText(c.storedSql.arg(c.lineKey)); }
 
     // Opens the editor of the line's cell and types over what it holds; the editor.
     QWidget *typeInCell(int column, const QString &text)
@@ -319,7 +310,7 @@ private slots:
         QVERIFY(w.table);
         const int row = w.row();
         QVERIFY(row >= 0);
-        const QString stored = storedText(c.storedSql.arg(c.lineKey));
+        const QString stored = w.stored();
         const QString shown = cellText(w.table, row, c.column);
         QVERIFY(w.typeInCell(c.column, c.typed));
         if (agreed)
@@ -348,13 +339,13 @@ private slots:
             QVERIFY2(asked.text.startsWith(c.deletion), qPrintable(asked.text));
         }
         QCOMPARE(cellText(w.table, row, c.column), c.typed);
-        QCOMPARE(storedText(c.storedSql.arg(c.lineKey)), stored);
+        QCOMPARE(w.stored(), stored);
         // "Ok" stores the cell as typed.
         {
             DialogAnswerer answerer;
             c.save(w.dock);
         }
-        const QString saved = storedText(c.storedSql.arg(c.lineKey));
+        const QString saved = w.stored();
         const QString typed = QString(c.typed).replace(QLatin1Char(','), QLatin1Char('.'));
         QVERIFY2(saved == c.typed || compareNumbers(saved, QStringLiteral("="), typed), qPrintable(saved));
     }
@@ -382,7 +373,7 @@ private slots:
         QVERIFY(w.table);
         const int row = w.row();
         QVERIFY(row >= 0);
-        const QString stored = storedText(c.storedSql.arg(c.lineKey));
+        const QString stored = w.stored();
         QPointer<QWidget> editor = w.typeInCell(c.column, c.typed);
         QVERIFY(editor);
         QDockWidget *dock = w.window->dockWidgets.value(w.window->panelCodes.indexOf(c.panelCode));
@@ -402,7 +393,7 @@ private slots:
         QVERIFY(w.window->panelCodes.contains(c.panelCode));
         auto *line = qobject_cast<QLineEdit *>(editor.data());
         QCOMPARE(line ? line->text() : cellText(w.table, row, c.column), c.typed);
-        QCOMPARE(storedText(c.storedSql.arg(c.lineKey)), stored);
+        QCOMPARE(w.stored(), stored);
     }
 
     // The focus in a row's drop-down (its editor open, nothing chosen anew): Alt+R reads the

@@ -10,6 +10,7 @@
 // (houses 2 and 4), estimates 1, 2 and 3 (houses 1, 2 and 4); services 1..9, of them 4 and
 // 5 in group 1.
 #include "dialoganswerer.h"
+#include "formreading.h"
 #include "russianlocale.h"
 #include "testdb.h"
 
@@ -69,15 +70,6 @@ const QList<ListCase> &listCases()
     return cases;
 }
 
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
 QStringList listedKeys(QReferencePanel *panel)
 {
     QStringList keys;
@@ -106,7 +98,7 @@ class TestListReread : public QObject
         window = c.open();
         window->show();
         QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitFor([this] { return !initialising(window); }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return !FormReading::initialising(window); }, 5000));
         panel = c.panel.isEmpty() ? window->findChildren<QReferencePanel *>().value(0)
                                   : window->findChild<QReferencePanel *>(c.panel);
         QVERIFY2(panel, qPrintable(c.panel));

@@ -159,23 +159,6 @@ const WindowCase &orderHeadCase()
     return windowCases().first();
 }
 
-// The shortest beginning of the name of the record `key` that the list's combo completes to
-// that name (the first name that begins so is its); empty when there is none.
-QString completingBeginning(QReferencePanel *panel, const QString &key)
-{
-    const QComboBox *list = panel->cmbList;
-    const int row = listRow(panel, key);
-    const QString name = list->itemText(row);
-    for (int length = 1; row >= 0 && length <= name.size(); ++length) {
-        const int first = list->findText(name.left(length), Qt::MatchStartsWith);
-        if (first == row)
-            return name.left(length);
-        if (list->itemText(first).compare(name, Qt::CaseInsensitive) == 0)
-            break;
-    }
-    return QString();
-}
-
 QString stored(const WindowCase &c, const QString &key)
 {
     return TestDb::rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(c.column, c.table, c.keyColumn, key))

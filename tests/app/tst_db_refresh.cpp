@@ -7,6 +7,7 @@
 // And in each window every input a user can type into or mark, in each tab: Alt+R never
 // drops what was typed there without a question, and asks nothing while nothing is typed.
 #include "dialoganswerer.h"
+#include "formdriving.h"
 #include "questionanswer.h"
 #include "refbookharness.h"
 #include "russianlocale.h"
@@ -56,6 +57,9 @@
 #include <QVBoxLayout>
 
 #include <functional>
+
+using namespace FormReading;
+using FormDriving::typeOver;
 
 namespace {
 
@@ -172,40 +176,6 @@ QString shownText(QWidget *field)
     return QStringLiteral("<no field>");
 }
 
-// What the input holds: a number field's number (shown with its decimals once it is left),
-// else what it shows.
-QString heldValue(QWidget *input)
-{
-    if (auto *number = qobject_cast<QDoubleEdit *>(input))
-        return number->dbText();
-    return shownText(input);
-}
-
-// The inputs of the window a user can type into or mark now, as they are shown: text,
-// number and date fields (not the one inside a combo), texts, combos other than the lists
-// a record is chosen in, check marks and radio buttons.
-QList<QWidget *> shownInputs(QWidget *window)
-{
-    QList<QWidget *> inputs;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (widget->window() != window || !widget->isVisible() || !widget->isEnabled()
-            || widget->focusPolicy() == Qt::NoFocus || widget->objectName() == QLatin1String("cmbList"))
-            continue;
-        bool part = false;
-        for (QWidget *above = widget->parentWidget(); above && !part; above = above->parentWidget())
-            part = qobject_cast<QComboBox *>(above) || qobject_cast<QAbstractItemView *>(above);
-        if (part)
-            continue;
-        auto *edit = qobject_cast<QLineEdit *>(widget);
-        auto *text = qobject_cast<QPlainTextEdit *>(widget);
-        auto *mark = qobject_cast<QAbstractButton *>(widget);
-        if ((edit && !edit->isReadOnly()) || (text && !text->isReadOnly()) || qobject_cast<QComboBox *>(widget)
-            || (mark && mark->isCheckable()))
-            inputs << widget;
-    }
-    return inputs;
-}
-
 // Where the input stands in the window: the object names and places among the parent's
 // children from the window down.
 QString inputPath(QWidget *input, QWidget *window)
@@ -215,16 +185,6 @@ QString inputPath(QWidget *input, QWidget *window)
         path.prepend(QStringLiteral("%1#%2").arg(widget->objectName())
                          .arg(widget->parentWidget() ? widget->parentWidget()->children().indexOf(widget) : 0));
     return path.join(QLatin1Char('/'));
-}
-
-// Types `text` over the field's contents, as a user does.
-void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
 }
 
 QReferencePanel *panelOf(QWidget *field)
@@ -240,15 +200,6 @@ QReferencePanel *outermostListOf(QWidget *window)
 {
     const QList<QReferencePanel *> panels = window->findChildren<QReferencePanel *>();
     return panels.isEmpty() ? nullptr : panels.first();
-}
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
 }
 
 // Picks `key` in the panel's list, once the deferred start of the window's panels is done.

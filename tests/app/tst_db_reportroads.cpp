@@ -54,10 +54,7 @@ private:
     {
         if (!program.open(QStringLiteral("actOrders")))
             return nullptr;
-        QWidget *opened = program.open(entry);
-        auto *report = qobject_cast<OrderCriteriaPanel *>(opened);
-        if (!report && opened)
-            report = opened->findChild<OrderCriteriaPanel *>();
+        auto *report = panelIn<OrderCriteriaPanel>(program.open(entry));
         if (!report)
             return nullptr;
         report->pnlStartPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
@@ -71,18 +68,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(program.dir.isValid());
-        initMonthNames();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { QVERIFY(program.prepare()); }
 
-    void init()
-    {
-        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
-        QVERIFY(program.start());
-    }
+    void init() { START_DEMO_PROGRAM(program); }
 
     void cleanup() { program.stop(); }
 

@@ -8,6 +8,7 @@
 // the brigades, the jobs directory and the work plan, Alt+R asks nothing and the record
 // stays chosen.
 #include "dialoganswerer.h"
+#include "formreading.h"
 #include "questionanswer.h"
 #include "russianlocale.h"
 #include "testdb.h"
@@ -85,25 +86,6 @@ const QList<TableCase> &tableCases()
         {"jobs directory", book<DlgZvJobs>(), "7", {}, false},
     };
     return cases;
-}
-
-bool initialising(QWidget *window)
-{
-    for (QAbstractBasePanel *panel : window->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
-void pressInFocus(int key, const QString &text)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, Qt::AltModifier);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, Qt::AltModifier);
-    QApplication::processEvents();
 }
 
 QString cellText(const QTableView *table, int row, int column)
@@ -186,7 +168,7 @@ private slots:
         QPointer<QWidget> window = c.open();
         window->show();
         QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitFor([&] { return !initialising(window); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !FormReading::initialising(window); }, 5000));
         QReferencePanel *list = nullptr;
         if (!c.key.isEmpty()) {
             list = listOf(window, c);
@@ -223,13 +205,13 @@ private slots:
                         {
                             QApplication::setActiveWindow(window);
                             DialogAnswerer agree({QMessageBox::Yes});
-                            pressInFocus(Qt::Key_R, QStringLiteral("r"));
+                            pressInFocus(Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
                         }
                         QApplication::setActiveWindow(window);
                         if (!typeInCell(table, 0, column, typed))
                             continue;
                         ++tried;
-                        const AskedQuestion asked = answerQuestion([&] { pressInFocus(key, letter); }, false);
+                        const AskedQuestion asked = answerQuestion([&] { pressInFocus(key, letter, Qt::AltModifier); }, false);
                         const QString shown = cellText(table, 0, column);
                         if (openCellEditor(QApplication::focusWidget()))
                             faults << where(table, 0, column) + QStringLiteral(": the editor stays open");
@@ -243,7 +225,7 @@ private slots:
                         // The window as stored again for the next cell.
                         QApplication::setActiveWindow(window);
                         DialogAnswerer agree({QMessageBox::Yes});
-                        pressInFocus(Qt::Key_R, QStringLiteral("r"));
+                        pressInFocus(Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
                     }
                 }
             }
@@ -269,7 +251,7 @@ private slots:
         QPointer<QWidget> window = c.open();
         window->show();
         QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitFor([&] { return !initialising(window); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !FormReading::initialising(window); }, 5000));
         QReferencePanel *list = listOf(window, c);
         QVERIFY(list);
         list->cmbList->select(c.key);

@@ -8,6 +8,7 @@
 // A window opened while the server was down fills its drop-downs once the server is back,
 // at Alt+R or at the user's next key. A SQLite file has no server to lose.
 #include "dialoganswerer.h"
+#include "formreading.h"
 #include "ownpgserver.h"
 #include "shelltesting.h"
 #include "testdb.h"
@@ -72,20 +73,11 @@ QStringList shownRows(QWidget *window)
     return rows;
 }
 
-bool panelsInitialising(QWidget *area)
-{
-    for (QAbstractBasePanel *panel : area->findChildren<QAbstractBasePanel *>()) {
-        if (panel->initPending())
-            return true;
-    }
-    return false;
-}
-
 // The panels' deferred fills done.
 void settled(QWidget *area)
 {
     QTest::qWait(150);
-    (void)QTest::qWaitFor([area] { return !panelsInitialising(area); });
+    (void)QTest::qWaitFor([area] { return !FormReading::initialising(area); });
     QApplication::processEvents();
 }
 

@@ -39,13 +39,6 @@ using namespace FormDriving;
 
 namespace {
 
-template <class Panel> Panel *panelIn(QWidget *window)
-{
-    if (auto *panel = qobject_cast<Panel *>(window))
-        return panel;
-    return window ? window->findChild<Panel *>() : nullptr;
-}
-
 // The row of the book's list whose column `column` shows `text`, chosen.
 bool chooseRowShowing(QReferencePanel *panel, const QString &text, int column = 0)
 {
@@ -77,18 +70,9 @@ private:
     std::unique_ptr<MainWindow> &window = program.window;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(program.dir.isValid());
-        initMonthNames();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { QVERIFY(program.prepare()); }
 
-    void init()
-    {
-        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
-        QVERIFY(program.start());
-    }
+    void init() { START_DEMO_PROGRAM(program); }
 
     void cleanup() { program.stop(); }
 

@@ -90,18 +90,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(program.dir.isValid());
-        initMonthNames();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { QVERIFY(program.prepare()); }
 
-    void init()
-    {
-        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
-        QVERIFY(program.start());
-    }
+    void init() { START_DEMO_PROGRAM(program); }
 
     void cleanup() { program.stop(); }
 
@@ -312,9 +303,7 @@ private slots:
         QFETCH(bool, floating);
         QWidget *dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
-        auto *works = qobject_cast<PanelRegularWork *>(dock);
-        if (!works)
-            works = dock->findChild<PanelRegularWork *>();
+        auto *works = panelIn<PanelRegularWork>(dock);
         QVERIFY(works);
         typeOver(works->edVolume, QStringLiteral("5"));
         QVERIFY(program.open(QStringLiteral("actOrders")));
@@ -348,9 +337,7 @@ private slots:
     {
         QWidget *dock = program.open(QStringLiteral("actRegularWork"));
         QVERIFY(dock);
-        auto *works = qobject_cast<PanelRegularWork *>(dock);
-        if (!works)
-            works = dock->findChild<PanelRegularWork *>();
+        auto *works = panelIn<PanelRegularWork>(dock);
         QVERIFY(works);
         {
             DialogAnswerer answerer({QMessageBox::No});
@@ -391,9 +378,7 @@ private slots:
     {
         QWidget *dock = program.open(QStringLiteral("actInspection"));
         QVERIFY(dock);
-        auto *sheets = qobject_cast<PanelZvInspectionSheets *>(dock);
-        if (!sheets)
-            sheets = dock->findChild<PanelZvInspectionSheets *>();
+        auto *sheets = panelIn<PanelZvInspectionSheets>(dock);
         QVERIFY(sheets);
         QVERIFY(!sheets->edNumber->text().isEmpty());
         const auto nothingAsked = [this](const char *step) {

@@ -84,6 +84,15 @@ inline QString fixtureSql()
         "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum) VALUES (1, 1, 1, 2, 252.50, 140.00, 75.00, 30.00, 30.00, 0.9, 67.50, 0.6, 45.00, 505.00);\n");
 }
 
+// Estimate №2 of house 1, a day after №1, with one line of job 2 (full cost 484,88).
+inline QString secondEstimateSql()
+{
+    return QStringLiteral(
+        "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-06', '2', 1);\n"
+        "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, full_sum) VALUES "
+        "(2, 2, 2, 1, 484.88);\n");
+}
+
 // Opens a fresh database with the fixture rows (or skips the test on an absent server).
 #define SMETA_OPEN()                                                                       \
     do {                                                                                   \
@@ -320,12 +329,7 @@ inline void doubleClickCell(QTableWidget *table, int row, int column)
 // Alt+R as the keyboard gives it, in the widget that has the focus.
 inline void pressAltR()
 {
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
-    QApplication::processEvents();
+    pressInFocus(Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
 }
 
 // The month names, the shell's resources and the built-in panels, as the start-up makes

@@ -328,10 +328,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, storedVolume);
         QFETCH(QString, shownKey);
-        TESTDB_EXEC(QStringLiteral(
-            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (2, '2026-12-06', '2', 1);\n"
-            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key, volume, full_sum) VALUES "
-            "(2, 2, 2, 1, 484.88);\n"));
+        TESTDB_EXEC(SmetaTest::secondEstimateSql());
         SmetaDock dock;
         QVERIFY(dock.ready);
         QVERIFY(dock.showEstimate(QStringLiteral("1")));

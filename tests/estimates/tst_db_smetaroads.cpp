@@ -89,12 +89,7 @@ void inLines(SmetaDock &dock)
 
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
 {
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, key, text, modifiers);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, key, text, modifiers);
-    QApplication::processEvents();
+    pressInFocus(key, text, modifiers);
 }
 
 // Takes the road, as the user does, from whichever tab the road starts on.

@@ -2,6 +2,7 @@
 // inspection panel, "Состав" is disabled without a sheet, the save of a new sheet shows its
 // lines, and the structural passport opens from its menu entry.
 #include "inspectionfixtures.h"
+#include "maindocks.h"
 
 #include "dialoganswerer.h"
 #include "refbookharness.h"
@@ -33,11 +34,7 @@ class TestInspectionDock : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {

@@ -6,8 +6,10 @@
 // next road asks nothing. With nothing typed, no road asks, whichever way the window was
 // opened, closed and opened again.
 #include "inspectionfixtures.h"
+#include "maindocks.h"
 
 #include "dialoganswerer.h"
+#include "questionanswer.h"
 #include "database.h"
 #include "usertyping.h"
 
@@ -42,6 +44,8 @@
 #include <functional>
 #include <memory>
 
+using namespace MainDocks;
+
 namespace {
 
 // Sheet 2 (03.12.2026 №1, house 2) has plan 7 and one line; sheet 3 (08.12.2026 №2, house
@@ -62,59 +66,6 @@ QString rows()
                "comment, sheet_key) VALUES (7, '1', '2026-12-04', 2, 1, 2.5, 'Осенний осмотр', 2);\n");
 }
 
-// The message boxes `act` shows: the first answered "Да" by a click or "Нет" by Enter (the
-// button the box preselects), any later one by Enter; what `probe` tells while the first
-// is open.
-struct Asked
-{
-    QStringList texts;
-    QString probed;
-    bool noPreselected = false;
-};
-
-Asked answered(const std::function<void()> &act, bool yes, const std::function<QString()> &probe = {})
-{
-    Asked asked;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            asked.texts << box->text();
-            if (asked.texts.size() > 1) {
-                QTest::keyClick(box, Qt::Key_Return);
-                return;
-            }
-            asked.noPreselected = box->defaultButton() == box->button(QMessageBox::No);
-            if (probe)
-                asked.probed = probe();
-            if (yes)
-                box->button(QMessageBox::Yes)->click();
-            else
-                QTest::keyClick(box, Qt::Key_Return);
-            return;
-        }
-    });
-    timer.start(10);
-    act();
-    QApplication::processEvents();
-    timer.stop();
-    return asked;
-}
-
-void clickListRow(QPopTableView *table, QPopComboBox *list, const QString &key)
-{
-    int row = -1;
-    for (int r = 0; r < list->count(); ++r) {
-        if (list->codeAt(r) == key)
-            row = r;
-    }
-    QVERIFY2(row >= 0, qPrintable(key));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      table->visualRect(table->model()->index(row, 2)).center());
-}
-
 void typeAtEnd(QPlainTextEdit *edit, const QString &text)
 {
     edit->setFocus(Qt::MouseFocusReason);
@@ -131,40 +82,15 @@ class TestSheetPlanQuestion : public QObject
 private:
     std::unique_ptr<MainWindow> window;
 
-    QDockWidget *dock(const QString &code) const
-    {
-        const int index = window->panelCodes.indexOf(code);
-        return index < 0 ? nullptr : window->dockWidgets.at(index);
-    }
+    QDockWidget *dock(const QString &code) const { return MainDocks::dockOf(window.get(), code); }
 
-    PanelIS *openSheets()
-    {
-        window->ui->actInspection->trigger();
-        QDockWidget *sheetsDock = dock(QStringLiteral("1"));
-        auto *sheets = sheetsDock ? qobject_cast<PanelIS *>(sheetsDock->widget()) : nullptr;
-        if (!sheets
-            || !QTest::qWaitFor([sheets] { return !sheets->pnlInspectionSheets->firstClearing
-                                                  && sheets->pnlInspectionSheetLines->actDelete; }, 5000))
-            return nullptr;
-        QTest::qWait(150);
-        return sheets;
-    }
-
-    PanelWP *plans() const
-    {
-        QDockWidget *plansDock = dock(QStringLiteral("2"));
-        return plansDock ? qobject_cast<PanelWP *>(plansDock->widget()) : nullptr;
-    }
+    PanelIS *openSheets() { return MainDocks::openedSheets(window.get()); }
 
     // The plans opened by the sheet head's button, once both their tabs have started.
     PanelWP *openPlansFrom(PanelZvInspectionSheets *head)
     {
         QTest::mouseClick(head->pbGoWorkPlan, Qt::LeftButton);
-        PanelWP *panel = plans();
-        if (!panel || !QTest::qWaitFor([panel] { return !panel->pnlWorkPlan->firstClearing; }, 5000))
-            return nullptr;
-        QTest::qWait(150);
-        return panel;
+        return MainDocks::openedPlans(window.get());
     }
 
     // The close button of the main window's tab that shows `title`.
@@ -181,29 +107,16 @@ private:
         return nullptr;
     }
 
-    static bool closingAsks(PanelWP *panel)
-    {
-        return !answered([panel] { QAbstractBasePanel::windowInputMayGo(panel, QAbstractBasePanel::closingQuestion()); },
-                         false)
-                    .texts.isEmpty();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {
         InspectionFixture::setPeriod();
-        userOkCode.clear();
         TESTDB_OPEN();
         TESTDB_EXEC(rows());
-        window.reset(new MainWindow(nullptr));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = MainDocks::shownMainWindow();
+        QVERIFY(window);
     }
 
     void cleanup()
@@ -322,7 +235,7 @@ private slots:
         };
         const auto shown = [&] { return head->SheetKey + QLatin1Char('|') + panel->pnlWorkPlan->PlanKey; };
 
-        const Asked no = answered(act, false, shown);
+        const AskedQuestions no = answerQuestions(act, false, shown);
         QCOMPARE(no.texts.size(), 1);
         QVERIFY(no.noPreselected);
         QCOMPARE(no.probed, QStringLiteral("2|7"));
@@ -353,7 +266,7 @@ private slots:
         QVERIFY(planTyped());
 
         // "Да": one question, both dropped.
-        const Asked yes = answered(act, true, shown);
+        const AskedQuestions yes = answerQuestions(act, true, shown);
         QCOMPARE(yes.texts.size(), 1);
         QCOMPARE(yes.probed, QStringLiteral("2|7"));
         QVERIFY(!closingAsks(panel));
@@ -374,7 +287,7 @@ private slots:
             QVERIFY(!lines->hasUnsavedLines());
             QVERIFY(head->edComment->toPlainText().isEmpty());
         }
-        const Asked next = answered([&] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("2")); }, false);
+        const AskedQuestions next = answerQuestions([&] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("2")); }, false);
         QCOMPARE(next.texts, QStringList());
         QCOMPARE(head->SheetKey, QStringLiteral("2"));
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("7"));
@@ -401,7 +314,7 @@ private slots:
         };
         const auto shown = [&] { return QString::number(window->panelCodes.size()) + QLatin1Char('|') + panel->SheetKey; };
 
-        const Asked no = answered(closeSheets, false, shown);
+        const AskedQuestions no = answerQuestions(closeSheets, false, shown);
         QCOMPARE(no.texts, QStringList{QStringLiteral("Изменения плана работ №1 от 04.12.2026 не сохранены. Показать план "
                                                       "работ без ведомости осмотра и отказаться от них?")});
         QVERIFY(no.noPreselected);
@@ -410,7 +323,7 @@ private slots:
         QCOMPARE(panel->SheetKey, QStringLiteral("2"));
         QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Осенний осмотр X"));
 
-        const Asked yes = answered(closeSheets, true);
+        const AskedQuestions yes = answerQuestions(closeSheets, true);
         QCOMPARE(yes.texts.size(), 1);
         QCOMPARE(window->panelCodes, QStringList{"2"});
         QVERIFY(panel->SheetKey.isEmpty());
@@ -440,7 +353,7 @@ private slots:
         };
         const auto deleteSheet = [head] { QTest::keyClick(head->edDate->edDate, Qt::Key_D, Qt::AltModifier); };
 
-        const Asked no = answered(deleteSheet, false);
+        const AskedQuestions no = answerQuestions(deleteSheet, false);
         QCOMPARE(no.texts, QStringList{QStringLiteral("Удалить ведомость осмотра «08.12.2026, №2 / ул. Ленина д. 12»? Не "
                                                       "сохранено и будет отброшено: в окне «Планы работ» — новый план работ.")});
         QVERIFY(no.noPreselected);
@@ -449,7 +362,7 @@ private slots:
         QCOMPARE(panel->SheetKey, QStringLiteral("3"));
         QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Протечка"));
 
-        const Asked yes = answered(deleteSheet, true);
+        const AskedQuestions yes = answerQuestions(deleteSheet, true);
         QCOMPARE(yes.texts.size(), 1);
         QVERIFY(!sheetStored());
         QVERIFY(head->SheetKey.isEmpty());
@@ -478,10 +391,8 @@ private slots:
         PanelWP *panel = nullptr;
         if (plansOpened == QLatin1String("menu")) {
             window->ui->actWorkPlan->trigger();
-            panel = plans();
+            panel = openedPlans(window.get());
             QVERIFY(panel);
-            QTRY_VERIFY(!panel->pnlWorkPlan->firstClearing);
-            QTest::qWait(150);
         }
         for (const QString &closing : {QStringLiteral("tab"), QStringLiteral("title"), QString()}) {
             PanelIS *sheets = openSheets();

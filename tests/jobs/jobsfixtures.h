@@ -9,6 +9,16 @@
 
 #include <QStringList>
 
+// Opens a fresh main database (TESTDB_OPEN) holding the units and coefficients, the
+// job-ticket elements and the tree of jobs.
+#define JOBS_FIXTURE_OPEN()                                                                \
+    do {                                                                                   \
+        TESTDB_OPEN();                                                                     \
+        QVERIFY(JobsFixture::insertUnitsAndCoefficients());                                \
+        QVERIFY(JobsFixture::insertElements());                                            \
+        QVERIFY(JobsFixture::insertTree());                                                \
+    } while (0)
+
 namespace JobsFixture {
 
 // Units of work volume (1 "100 м2", 2 "м2") and coefficients (1 plan, 2 overhead).

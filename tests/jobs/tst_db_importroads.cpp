@@ -5,6 +5,7 @@
 // when the window closes says nothing over a window gone.
 #include "importharness.h"
 #include "jobstesting.h"
+#include "questionanswer.h"
 #include "usertyping.h"
 
 #include "dlgunloaddirectexpfromxml.h"
@@ -25,23 +26,12 @@ namespace {
 QStringList boxesDuring(const std::function<void()> &step)
 {
     QStringList texts;
-    QList<QPointer<QWidget>> handled;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible() || handled.contains(box))
-                continue;
-            handled << box;
-            texts << box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    timer.start(10);
-    step();
-    QTest::qWait(100);
-    QApplication::processEvents();
-    timer.stop();
+    answerEachBox(step,
+                  [&texts](QMessageBox *box) {
+                      texts << box->text();
+                      QTest::keyClick(box, Qt::Key_Return);
+                  },
+                  100);
     return texts;
 }
 

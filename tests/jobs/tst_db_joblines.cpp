@@ -50,10 +50,7 @@ class TestJobLines : public QObject
 private slots:
     void init()
     {
-        TESTDB_OPEN();
-        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
-        QVERIFY(JobsFixture::insertElements());
-        QVERIFY(JobsFixture::insertTree());
+        JOBS_FIXTURE_OPEN();
         TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment, "
                     "reason_name, reason_key) VALUES (1, 4, 4, 22.4, 1, 5009, NULL, 'Технологическая карта', NULL);\n"
                     "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment, "

@@ -81,10 +81,7 @@ void pressInFocus(QWidget *fallback, int key, const QString &text, Qt::KeyboardM
     QWidget *focused = QApplication::focusWidget();
     if (!focused || focused->window() != fallback->window())
         focused = fallback;
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, modifiers);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
-    QApplication::processEvents();
+    pressKey(focused, key, text, modifiers);
 }
 
 void typeAtEnd(QWidget *field, const QString &text)
@@ -260,10 +257,7 @@ class TestTypedRoads : public QObject
 private slots:
     void init()
     {
-        TESTDB_OPEN();
-        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
-        QVERIFY(JobsFixture::insertElements());
-        QVERIFY(JobsFixture::insertTree());
+        JOBS_FIXTURE_OPEN();
         TESTDB_EXEC("INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key, comment, "
                     "reason_name, reason_key) VALUES (1, 4, 4, 22.4, 1, 5009, NULL, 'Технологическая карта', NULL);\n"
                     "INSERT INTO zv_job_lines (job_line_key, job_key, element_key, norm, norm_by, measure_key) "

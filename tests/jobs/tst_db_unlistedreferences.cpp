@@ -41,10 +41,7 @@ class TestUnlistedReferences : public QObject
 private slots:
     void init()
     {
-        TESTDB_OPEN();
-        QVERIFY(JobsFixture::insertUnitsAndCoefficients());
-        QVERIFY(JobsFixture::insertElements());
-        QVERIFY(JobsFixture::insertTree());
+        JOBS_FIXTURE_OPEN();
     }
 
     void cleanup() { TestDb::closeMain(); }

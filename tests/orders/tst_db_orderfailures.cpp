@@ -107,6 +107,25 @@ QStringList toldTexts(const DialogAnswerer &answerer)
     return answerer.texts + takeErrorDialogWarnings();
 }
 
+// The request's two status lines, the later one (to code 11) shown by the status window.
+QString twoStatusLines()
+{
+    return StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
+           + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11");
+}
+
+// After a status save that failed: no line stored, the note typed kept, and the next Ok
+// stores it on the line shown, telling nothing.
+void noteKeptForTheNextOk(StatusWindow &window, const QStringList &before)
+{
+    QCOMPARE(storedLines(), before);
+    QCOMPARE(window.status()->edStatusComment->toPlainText(), QStringLiteral("Позвонить"));
+    MessageBoxAnswerer answerer;
+    window.save();
+    QCOMPARE(toldTexts(answerer), QStringList());
+    QCOMPARE(storedLines().last(), QStringLiteral("30023|2019-03-01|10:00|||11||Позвонить"));
+}
+
 } // namespace
 
 class TestOrderFailures : public QObject
@@ -161,8 +180,7 @@ private slots:
         QFETCH(QString, limit);
         if (limit == QLatin1String("statement_timeout") && !TestDb::isPostgres())
             QSKIP("a time limit of the server's statements");
-        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
-                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11"));
+        TESTDB_EXEC(twoStatusLines());
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
         QCOMPARE(window.currentKey(), QStringLiteral("2"));
@@ -177,12 +195,7 @@ private slots:
             QCOMPARE(toldTexts(answerer), QStringList{busyText});
         }
         other.release();
-        QCOMPARE(storedLines(), before);
-        QCOMPARE(panel->edStatusComment->toPlainText(), QStringLiteral("Позвонить"));
-        MessageBoxAnswerer answerer;
-        window.save();
-        QCOMPARE(toldTexts(answerer), QStringList());
-        QCOMPARE(storedLines().last(), QStringLiteral("30023|2019-03-01|10:00|||11||Позвонить"));
+        noteKeptForTheNextOk(window, before);
     }
 
     // A new status while another user's save holds the lock of the lines' new keys beyond
@@ -191,8 +204,7 @@ private slots:
     {
         if (!TestDb::isPostgres())
             QSKIP("SQLite's writers run one after the other: the lock of new keys is PostgreSQL's");
-        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
-                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11"));
+        TESTDB_EXEC(twoStatusLines());
         StatusWindow window;
         QVERIFY(window.pick(QStringLiteral("cmbNewStatus"), QStringLiteral("в работе")));
         window.type(QStringLiteral("edNewDate"), QStringLiteral("01.03.2019"));
@@ -225,8 +237,7 @@ private slots:
     {
         if (!TestDb::isPostgres())
             QSKIP("a SQLite file has no server connection to lose");
-        TESTDB_EXEC(StatusFixture::baseRows() + logLine(1, 1, "30022", "2019-03-01", "09:00")
-                    + logLine(1, 2, "30023", "2019-03-01", "10:00", QString(), QString(), "11"));
+        TESTDB_EXEC(twoStatusLines());
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
         panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
@@ -246,12 +257,7 @@ private slots:
             QVERIFY2(told.first().contains(QStringLiteral("была прервана и восстановлена")), qPrintable(told.first()));
         }
         other.release();
-        QCOMPARE(storedLines(), before);
-        QCOMPARE(panel->edStatusComment->toPlainText(), QStringLiteral("Позвонить"));
-        MessageBoxAnswerer answerer;
-        window.save();
-        QCOMPARE(toldTexts(answerer), QStringList());
-        QCOMPARE(storedLines().last(), QStringLiteral("30023|2019-03-01|10:00|||11||Позвонить"));
+        noteKeptForTheNextOk(window, before);
     }
 
     // «Состав» with a stored job shown, Alt+D while the jobs directory cannot be read: the

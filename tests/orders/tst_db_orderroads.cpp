@@ -23,18 +23,6 @@ using namespace OrderTest;
 
 namespace {
 
-// A key as the keyboard gives it to the focused widget (the Cyrillic letter of the Russian
-// layout on the same key as well).
-void pressInFocus(int key, const QString &text, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY(focused);
-    QTest::sendKeyEvent(QTest::Press, focused, Qt::Key(key), text, modifiers);
-    if (QWidget *still = QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
-    QApplication::processEvents();
-}
-
 void typeNumber(QLineEdit *edit, QString text)
 {
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());

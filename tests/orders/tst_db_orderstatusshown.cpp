@@ -18,6 +18,18 @@ using StatusFixture::logLine;
 using StatusFixture::storedLines;
 using RefBookTest::RefBook;
 
+namespace {
+
+// The request's three status lines, each ended by the next; the last one (to code 12) open.
+QString threeStatusLines()
+{
+    return logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "10:00")
+           + logLine(1, 2, "30023", "2019-03-01", "10:00", "2019-03-01", "11:00", "11")
+           + logLine(1, 3, "30023", "2019-03-01", "11:00", QString(), QString(), "12");
+}
+
+} // namespace
+
 class TestOrderStatusShown : public QObject
 {
     Q_OBJECT
@@ -141,9 +153,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, typed);
-        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "10:00")
-                    + logLine(1, 2, "30023", "2019-03-01", "10:00", "2019-03-01", "11:00", "11")
-                    + logLine(1, 3, "30023", "2019-03-01", "11:00", QString(), QString(), "12"));
+        TESTDB_EXEC(threeStatusLines());
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
         if (!line.isEmpty())
@@ -199,9 +209,7 @@ private slots:
     {
         QFETCH(QString, part);
         QFETCH(QString, road);
-        TESTDB_EXEC(logLine(1, 1, "30022", "2019-03-01", "09:00", "2019-03-01", "10:00")
-                    + logLine(1, 2, "30023", "2019-03-01", "10:00", "2019-03-01", "11:00", "11")
-                    + logLine(1, 3, "30023", "2019-03-01", "11:00", QString(), QString(), "12"));
+        TESTDB_EXEC(threeStatusLines());
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
         const QString shown = window.currentKey();

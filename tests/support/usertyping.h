@@ -1,6 +1,7 @@
 #pragma once
 // Typing any text (Cyrillic included) key by key, as a user does; QTest::keyClicks
-// only knows Latin-1 keys. Pasting a text through the clipboard with the paste keys.
+// only knows Latin-1 keys. Pasting a text through the clipboard with the paste keys. A key
+// pressed as the keyboard gives it.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
@@ -23,4 +24,22 @@ inline void pasteText(QWidget *widget, const QString &text,
 {
     QApplication::clipboard()->setText(text);
     QTest::keySequence(widget, keys);
+}
+
+// A key as the keyboard gives it to `target` (the Latin letter of a layout, or the Cyrillic
+// one of the Russian layout on the same key), released where the focus is then.
+inline void pressKey(QWidget *target, int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), text, modifiers);
+    if (QWidget *still = QApplication::focusWidget())
+        QTest::sendKeyEvent(QTest::Release, still, Qt::Key(key), text, modifiers);
+    QApplication::processEvents();
+}
+
+// The key given to the widget that has the focus (the test fails where none has it).
+inline void pressInFocus(int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    pressKey(focused, key, text, modifiers);
 }

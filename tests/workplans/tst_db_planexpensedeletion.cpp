@@ -6,8 +6,8 @@
 // Demo plan 1 (sheet 2, tariff 21,1829): constant line 3 "Текущий ремонт" (3,5443) with
 // job 1 and its resources 1 and 2; management line 1 (3,0000); defect line 1 (1,4671,
 // sheet line 4) with job 2 and its resources 3 and 4.
+#include "maindocks.h"
 #include "planfixtures.h"
-#include "workplandock.h"
 #include "workplanfixtures.h"
 
 #include "mainwindow.h"
@@ -79,17 +79,13 @@ private:
     std::unique_ptr<MainWindow> window;
 
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {
         TESTDB_OPEN_DEMO();
         WorkPlanFixtures::setPeriod();
-        window = WorkPlanDock::shownMainWindow();
+        window = MainDocks::shownMainWindow();
         QVERIFY(window);
     }
 
@@ -139,7 +135,7 @@ private slots:
             PlanFixture::rows("SELECT Work_Plans_job_line_key FROM ZV_Work_Plans_Job_Lines ORDER BY 1");
 
         window->openPanel(QStringLiteral("2"), QStringLiteral("2"));
-        PanelWP *panel = WorkPlanDock::openedPanel(window.get());
+        PanelWP *panel = MainDocks::openedPlans(window.get());
         QVERIFY(panel);
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("1"));
         panel->GoToLines();

@@ -10,9 +10,9 @@
 // nothing, and a stored line's figures are shown as stored whenever the window shows them
 // again.
 #include "dialoganswerer.h"
+#include "maindocks.h"
 #include "russianlocale.h"
 #include "usertyping.h"
-#include "workplandock.h"
 #include "workplanfixtures.h"
 
 #include "mainwindow.h"
@@ -133,7 +133,7 @@ private:
     bool showPlanOne()
     {
         window->ui->actWorkPlan->trigger();
-        panel = WorkPlanDock::openedPanel(window.get());
+        panel = MainDocks::openedPlans(window.get());
         if (!panel)
             return false;
         const int row = rowOf(head()->cmbList, QStringLiteral("1"));
@@ -319,25 +319,16 @@ private:
         return rows;
     }
 
-    bool closingAsks() const
-    {
-        return !answering([this] { QAbstractBasePanel::windowInputMayGo(panel, QAbstractBasePanel::closingQuestion()); },
-                          false)
-                    .isEmpty();
-    }
+    bool closingAsks() const { return MainDocks::closingAsks(panel); }
 
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {
         WORKPLANS_OPEN();
         TESTDB_EXEC(QString::fromUtf8(linesSql));
-        window = WorkPlanDock::shownMainWindow();
+        window = MainDocks::shownMainWindow();
         QVERIFY(window);
     }
 

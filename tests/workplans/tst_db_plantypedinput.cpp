@@ -4,8 +4,9 @@
 // asks about the plan that follows it before the sheet changes, in the plan's words, and
 // "Да" drops what the plan held in every tab; nothing typed asks nothing.
 #include "dialoganswerer.h"
+#include "maindocks.h"
+#include "questionanswer.h"
 #include "usertyping.h"
-#include "workplandock.h"
 #include "workplanfixtures.h"
 
 #include "mainwindow.h"
@@ -37,43 +38,10 @@
 #include <functional>
 #include <memory>
 
+using namespace MainDocks;
 using namespace WorkPlanFixtures;
 
 namespace {
-
-// The question `act` provokes, answered "Да" or "Нет" (empty when none came), and what
-// `probe` tells while it is open.
-struct Asked
-{
-    QString text;
-    QString probed;
-    int count = 0;
-};
-
-Asked answerProbing(const std::function<void()> &act, bool yes, const std::function<QString()> &probe = {})
-{
-    Asked asked;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            ++asked.count;
-            if (asked.text.isEmpty()) {
-                asked.text = box->text();
-                if (probe)
-                    asked.probed = probe();
-            }
-            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-            return;
-        }
-    });
-    timer.start(10);
-    act();
-    timer.stop();
-    return asked;
-}
 
 // Types `text` over what the line edit shows, as a user does.
 void typeOver(QLineEdit *edit, const QString &text)
@@ -83,19 +51,6 @@ void typeOver(QLineEdit *edit, const QString &text)
     QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     typeText(edit, text);
-}
-
-// Clicks the row of `key` in the list of a head.
-void clickListRow(QPopTableView *table, QPopComboBox *list, const QString &key)
-{
-    int row = -1;
-    for (int r = 0; r < list->count(); ++r) {
-        if (list->codeAt(r) == key)
-            row = r;
-    }
-    QVERIFY2(row >= 0, qPrintable(key));
-    const QRect cell = table->visualRect(table->model()->index(row, 2));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
 } // namespace
@@ -110,36 +65,13 @@ private:
     PanelWP *openPlans()
     {
         window->ui->actWorkPlan->trigger();
-        return WorkPlanDock::openedPanel(window.get());
+        return MainDocks::openedPlans(window.get());
     }
 
-    PanelIS *openSheets()
-    {
-        window->ui->actInspection->trigger();
-        const int index = window->panelCodes.indexOf(QStringLiteral("1"));
-        if (index < 0)
-            return nullptr;
-        auto *sheets = qobject_cast<PanelIS *>(window->dockWidgets.at(index)->widget());
-        if (!sheets || !QTest::qWaitFor([sheets] { return !sheets->pnlInspectionSheets->firstClearing; }, 5000))
-            return nullptr;
-        QTest::qWait(150);
-        return sheets;
-    }
-
-    // Whether closing the plans' tab would ask (answered "Нет").
-    static bool closingAsks(PanelWP *panel)
-    {
-        return !answerProbing([panel] { QAbstractBasePanel::windowInputMayGo(panel, QAbstractBasePanel::closingQuestion()); },
-                              false)
-                    .text.isEmpty();
-    }
+    PanelIS *openSheets() { return MainDocks::openedSheets(window.get()); }
 
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {
@@ -149,7 +81,7 @@ private slots:
             "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (1, 1);\n"
             "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (2, 2);\n"
             "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (3, 3);\n"));
-        window = WorkPlanDock::shownMainWindow();
+        window = MainDocks::shownMainWindow();
         QVERIFY(window);
     }
 
@@ -191,7 +123,7 @@ private slots:
 
         // Esc: the proposals again, and nothing typed; a date typed alone takes the number
         // proposed for it when the house is chosen.
-        answerProbing([head] { QTest::keyClick(head->edComment, Qt::Key_Escape); }, true);
+        answerQuestions([head] { QTest::keyClick(head->edComment, Qt::Key_Escape); }, true);
         QVERIFY(!closingAsks(panel));
         typeOver(head->edDate->edDate, QStringLiteral("20.11.2026"));
         head->cmbHouse->select(QStringLiteral("1"));
@@ -217,15 +149,15 @@ private slots:
         QWidget *table = composition->pnlDefectExps->tblReference;
         table->setFocus(Qt::MouseFocusReason);
 
-        const Asked no = answerProbing([table] { QTest::keyClick(table, Qt::Key_Escape); }, false);
-        QCOMPARE(no.text, QAbstractBasePanel::clearingQuestion());
+        const AskedQuestions no = answerQuestions([table] { QTest::keyClick(table, Qt::Key_Escape); }, false);
+        QCOMPARE(no.texts.value(0), QAbstractBasePanel::clearingQuestion());
         QCOMPARE(months->text(), QStringLiteral("6"));
 
-        const Asked yes = answerProbing([table] { QTest::keyClick(table, Qt::Key_Escape); }, true);
-        QCOMPARE(yes.text, QAbstractBasePanel::clearingQuestion());
+        const AskedQuestions yes = answerQuestions([table] { QTest::keyClick(table, Qt::Key_Escape); }, true);
+        QCOMPARE(yes.texts.value(0), QAbstractBasePanel::clearingQuestion());
         QCOMPARE(months->text(), QString());
-        const Asked again = answerProbing([table] { QTest::keyClick(table, Qt::Key_Escape); }, false);
-        QCOMPARE(again.text, QString());
+        const AskedQuestions again = answerQuestions([table] { QTest::keyClick(table, Qt::Key_Escape); }, false);
+        QCOMPARE(again.texts.value(0), QString());
         QVERIFY(!closingAsks(panel));
     }
 
@@ -244,15 +176,15 @@ private slots:
         typeOver(months, QStringLiteral("6"));
         panel->tabWidget->setCurrentIndex(0);
 
-        const Asked no = answerProbing([head] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("1")); }, false);
-        QCOMPARE(no.text, QStringLiteral("Изменения плана работ №2 от 05.12.2026 не сохранены. Показать другой план работ и "
+        const AskedQuestions no = answerQuestions([head] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("1")); }, false);
+        QCOMPARE(no.texts.value(0), QStringLiteral("Изменения плана работ №2 от 05.12.2026 не сохранены. Показать другой план работ и "
                                          "отказаться от них?"));
         QCOMPARE(head->PlanKey, QStringLiteral("2"));
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
         QCOMPARE(months->text(), QStringLiteral("6"));
 
-        const Asked yes = answerProbing([head] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("1")); }, true);
-        QCOMPARE(yes.count, 1);
+        const AskedQuestions yes = answerQuestions([head] { clickListRow(head->tblReference, head->cmbList, QStringLiteral("1")); }, true);
+        QCOMPARE(yes.texts.size(), 1);
         QCOMPARE(head->PlanKey, QStringLiteral("1"));
         QCOMPARE(panel->pnlCalculTariffs->PlanKey, QStringLiteral("1"));
         QCOMPARE(months->text(), QString());
@@ -278,7 +210,7 @@ private slots:
         clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("13"));
         QCOMPARE(sheetHead->SheetKey, QStringLiteral("13"));
         QTest::mouseClick(sheetHead->pbGoWorkPlan, Qt::LeftButton);
-        PanelWP *panel = WorkPlanDock::openedPanel(window.get());
+        PanelWP *panel = MainDocks::openedPlans(window.get());
         QVERIFY(panel);
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("1"));
         QLineEdit *months = panel->pnlCalculTariffs->pnlConstExps->edMonths;
@@ -297,11 +229,11 @@ private slots:
         // The sheets' window is raised (its tab clicked), and sheet 11 clicked.
         window->dockWidgets.at(window->panelCodes.indexOf(QStringLiteral("1")))->raise();
         const auto sheetShown = [sheetHead] { return sheetHead->SheetKey; };
-        const Asked no = answerProbing([&] { clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("11")); },
+        const AskedQuestions no = answerQuestions([&] { clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("11")); },
                                        false, sheetShown);
-        QCOMPARE(no.count, 1);
+        QCOMPARE(no.texts.size(), 1);
         QCOMPARE(no.probed, QStringLiteral("13"));
-        QCOMPARE(no.text, QStringLiteral("Изменения плана работ №1 от 01.12.2026 не сохранены. Перейти к плану работ "
+        QCOMPARE(no.texts.value(0), QStringLiteral("Изменения плана работ №1 от 01.12.2026 не сохранены. Перейти к плану работ "
                                          "ведомости осмотра №5 от 03.12.2026 и отказаться от них?"));
         QCOMPARE(sheetHead->SheetKey, QStringLiteral("13"));
         QCOMPARE(sheetHead->cmbList->currentCode(), QStringLiteral("13"));
@@ -312,9 +244,9 @@ private slots:
         else
             QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Весенний осмотр X"));
 
-        const Asked yes = answerProbing([&] { clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("11")); },
+        const AskedQuestions yes = answerQuestions([&] { clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("11")); },
                                         true, sheetShown);
-        QCOMPARE(yes.count, 1);
+        QCOMPARE(yes.texts.size(), 1);
         QCOMPARE(yes.probed, QStringLiteral("13"));
         QCOMPARE(sheetHead->SheetKey, QStringLiteral("11"));
         QCOMPARE(panel->SheetKey, QStringLiteral("11"));
@@ -324,9 +256,9 @@ private slots:
         QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QString());
         // Nothing is left typed: the next sheet and closing ask nothing.
         QVERIFY(!closingAsks(panel));
-        const Asked next = answerProbing([&] { clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("13")); },
+        const AskedQuestions next = answerQuestions([&] { clickListRow(sheetHead->tblReference, sheetHead->cmbList, QStringLiteral("13")); },
                                          false);
-        QCOMPARE(next.text, QString());
+        QCOMPARE(next.texts.value(0), QString());
         QCOMPARE(panel->pnlWorkPlan->PlanKey, QStringLiteral("1"));
 
         // Esc in the sheets' head asks about the plan before it clears: "Нет" keeps both.
@@ -335,14 +267,14 @@ private slots:
         QTest::keyClick(panel->pnlWorkPlan->edComment, Qt::Key_End);
         QTest::keyClicks(panel->pnlWorkPlan->edComment, QStringLiteral(" Y"));
         QLineEdit *sheetDate = sheetHead->edDate->edDate;
-        const Asked esc = answerProbing([sheetDate] { QTest::keyClick(sheetDate, Qt::Key_Escape); }, false, sheetShown);
-        QCOMPARE(esc.count, 1);
-        QCOMPARE(esc.text, QStringLiteral("Изменения плана работ №1 от 01.12.2026 не сохранены. Показать план работ без "
+        const AskedQuestions esc = answerQuestions([sheetDate] { QTest::keyClick(sheetDate, Qt::Key_Escape); }, false, sheetShown);
+        QCOMPARE(esc.texts.size(), 1);
+        QCOMPARE(esc.texts.value(0), QStringLiteral("Изменения плана работ №1 от 01.12.2026 не сохранены. Показать план работ без "
                                           "ведомости осмотра и отказаться от них?"));
         QCOMPARE(sheetHead->SheetKey, QStringLiteral("13"));
         QCOMPARE(panel->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Весенний осмотр Y"));
-        const Asked escYes = answerProbing([sheetDate] { QTest::keyClick(sheetDate, Qt::Key_Escape); }, true);
-        QCOMPARE(escYes.count, 1);
+        const AskedQuestions escYes = answerQuestions([sheetDate] { QTest::keyClick(sheetDate, Qt::Key_Escape); }, true);
+        QCOMPARE(escYes.texts.size(), 1);
         QVERIFY(sheetHead->SheetKey.isEmpty());
         QVERIFY(panel->SheetKey.isEmpty());
         QVERIFY(panel->pnlWorkPlan->PlanKey.isEmpty());
@@ -394,7 +326,7 @@ private slots:
         window.reset();
         TestDb::closeMain();
         TESTDB_OPEN_DEMO();
-        window = WorkPlanDock::shownMainWindow();
+        window = MainDocks::shownMainWindow();
         QVERIFY(window);
         PanelIS *sheets = openSheets();
         QVERIFY(sheets);

@@ -2,7 +2,7 @@
 // December plans, the plan made from the demo sheet opens from that sheet with its
 // summary, its stored tariff is the sum of its lines' tariffs, and it prints.
 #include "dialoganswerer.h"
-#include "workplandock.h"
+#include "maindocks.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
@@ -36,20 +36,16 @@ class TestWorkPlanDemo : public QObject
 private:
     std::unique_ptr<MainWindow> window;
 
-    PanelWP *openedPanel() const { return WorkPlanDock::openedPanel(window.get()); }
+    PanelWP *openedPanel() const { return MainDocks::openedPlans(window.get()); }
 
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {
         TESTDB_OPEN_DEMO();
         setPeriod();
-        window = WorkPlanDock::shownMainWindow();
+        window = MainDocks::shownMainWindow();
         QVERIFY(window);
     }
 

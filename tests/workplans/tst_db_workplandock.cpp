@@ -3,9 +3,9 @@
 // on a double click and after a new plan's save, refreshing the head's list after a tab
 // wrote, and a plan's tariff that is the sum of every user's lines.
 #include "dialoganswerer.h"
+#include "maindocks.h"
 #include "planfixtures.h"
 #include "russianlocale.h"
-#include "workplandock.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
@@ -48,8 +48,8 @@ class TestWorkPlanDock : public QObject
 private:
     std::unique_ptr<MainWindow> window;
 
-    PanelWP *dockPanel() const { return WorkPlanDock::panelOf(window.get()); }
-    PanelWP *openedPanel() const { return WorkPlanDock::openedPanel(window.get()); }
+    PanelWP *dockPanel() const { return MainDocks::plansOf(window.get()); }
+    PanelWP *openedPanel() const { return MainDocks::openedPlans(window.get()); }
 
     // The amount of a summary line ("Тариф 0,125 руб., ...", "- на управление:  0,025 руб.").
     static QString amountOf(const QLabel *label)
@@ -78,16 +78,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        registerShellResources();
-        registerBuiltInWindows();
-    }
+    void initTestCase() { MainDocks::registerWindows(); }
 
     void init()
     {
         WORKPLANS_OPEN();
-        window = WorkPlanDock::shownMainWindow();
+        window = MainDocks::shownMainWindow();
         QVERIFY(window);
     }
 
