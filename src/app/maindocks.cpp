@@ -297,7 +297,7 @@ QString MainWindow::workPlansInputLost(const QString &SheetKey)
         QMetaObject::invokeMethod(dockWidgets.at(index)->widget(), "inputLostFollowing", Qt::DirectConnection,
                                   Q_RETURN_ARG(QString, words), Q_ARG(QString, SheetKey));
         if (!words.isEmpty())
-            lost << tr("в окне «%1» — %2").arg(dockWidgets.at(index)->windowTitle(), words);
+            lost << QAbstractBasePanel::inWindowWords(dockWidgets.at(index)->windowTitle(), words);
     }
     return lost.join(QStringLiteral("; "));
 }

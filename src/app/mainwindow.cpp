@@ -69,8 +69,9 @@ MainWindow::~MainWindow()
 
 bool MainWindow::inputMayGo()
 {
-    // Each window that holds typed input asks, naming itself: the work tabs, then the
-    // windows of their own (books, a status window) that end with the program.
+    // One question for every window that holds typed input, naming each and what goes in
+    // it: the work tabs, then the windows of their own (books, a status window) that end
+    // with the program.
     QList<QPair<QWidget *, QString>> windows;
     for (QDockWidget *dock : qAsConst(dockWidgets)) {
         if (dock->widget())
@@ -80,12 +81,7 @@ bool MainWindow::inputMayGo()
         if (top != this && top->isVisible() && !qobject_cast<QDockWidget *>(top))
             windows.append({top, top->windowTitle()});
     }
-    for (const auto &window : qAsConst(windows)) {
-        if (!QAbstractBasePanel::windowInputMayGo(window.first,
-                                                  QAbstractBasePanel::quittingQuestion().arg(window.second)))
-            return false;
-    }
-    return true;
+    return QAbstractBasePanel::windowsInputMayGo(this, windows, QAbstractBasePanel::quittingQuestion());
 }
 
 QString MainWindow::tabClosingQuestion(const QDockWidget *dock)

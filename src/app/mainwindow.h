@@ -40,7 +40,8 @@ public:
     QDockWidget *dockOfTab(QTabBar *tabBar, int tabIndex) const;
 
     // Whether the program may end: no window of it (a work tab, a book's or a status
-    // window) holds typed input not saved, or the user agrees to drop what each one holds.
+    // window) holds typed input not saved, or the user, asked once naming each window that
+    // holds some and what goes in it ("Нет" preselected), agrees to drop all of it.
     bool inputMayGo();
     // The question before a work tab closed by its tab's or its title line's button drops its
     // typed input: naming the tab, which may be one not shown.

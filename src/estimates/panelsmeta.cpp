@@ -99,6 +99,11 @@ QString PanelSmeta::unsavedInputText()
     return pnlSmetaHead->unsavedInputText();
 }
 
+QString PanelSmeta::unsavedInputWords()
+{
+    return pnlSmetaHead->unsavedInputWords();
+}
+
 void PanelSmeta::GoToLines()
 {
     tabWidget->setCurrentIndex(1);

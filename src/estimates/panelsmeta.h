@@ -37,6 +37,7 @@ public slots:
 public:
     // The head names what of the estimate shown (its head, its lines) holds input not saved.
     QString unsavedInputText() override;
+    QString unsavedInputWords() override;
 
 private:
     void enableLines();

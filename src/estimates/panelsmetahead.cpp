@@ -513,7 +513,7 @@ void PanelSmetaHead::operateSelection(int index)
     emit rowSelected(cmbList->currentCode());
 }
 
-QString PanelSmetaHead::unsavedInputText()
+QString PanelSmetaHead::unsavedInputWords()
 {
     // Named with the list on the estimate shown.
     if (formRecordCode().isEmpty())
@@ -522,9 +522,15 @@ QString PanelSmetaHead::unsavedInputText()
     const bool head = editsUnsaved();
     const QString estimate = tr("сметы №%1 от %2").arg(currentListText(3), currentListText(2));
     if (lines)
-        return head ? tr("Изменения %1 и её строк на вкладке «Состав» не сохранены").arg(estimate)
-                    : tr("Изменения строк %1 на вкладке «Состав» не сохранены").arg(estimate);
-    return tr("Изменения %1 не сохранены").arg(estimate);
+        return head ? tr("изменения %1 и её строк на вкладке «Состав»").arg(estimate)
+                    : tr("изменения строк %1 на вкладке «Состав»").arg(estimate);
+    return tr("изменения %1").arg(estimate);
+}
+
+QString PanelSmetaHead::unsavedInputText()
+{
+    const QString words = unsavedInputWords();
+    return words.isEmpty() ? QString() : tr("%1 не сохранены").arg(words.left(1).toUpper() + words.mid(1));
 }
 
 QString PanelSmetaHead::anotherRecordQuestion() const

@@ -72,6 +72,8 @@ public:
     // "Состав", or both ("Изменения сметы №1 от 05.12.2026 … не сохранены"); empty for a
     // new estimate.
     QString unsavedInputText() override;
+    // The same in words that follow the window's name ("изменения сметы №1 от 05.12.2026").
+    QString unsavedInputWords() override;
     // The question before another estimate is shown names the estimate and its lines.
     QString anotherRecordQuestion() const override;
     // A copy is a new estimate of the same date: it takes the next number of the date.

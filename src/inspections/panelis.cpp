@@ -44,6 +44,11 @@ void PanelIS::createWidgets()
     };
 }
 
+QString PanelIS::unsavedInputWords()
+{
+    return pnlInspectionSheets->unsavedSheetWords();
+}
+
 bool PanelIS::keepsUnsavedLines(const QString &SheetKey) const
 {
     return pnlInspectionSheetLines->SheetKey == SheetKey && pnlInspectionSheetLines->hasUnsavedLines();

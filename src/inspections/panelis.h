@@ -29,6 +29,8 @@ public:
     QString selectQuery() override;
     QString deleteQuery() override;
     QString listQuery() override;
+    // The sheet's head and lines in the head's words (PanelZvInspectionSheets::unsavedSheetWords).
+    QString unsavedInputWords() override;
 
 signals:
     void GoToWorkPlan(QString SheetKey);

@@ -405,6 +405,12 @@ QString PanelZvInspectionSheets::followersInputLost(const QString &next) const
     return followers.inputLost ? followers.inputLost(next) : QString();
 }
 
+QString PanelZvInspectionSheets::unsavedSheetWords()
+{
+    const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());
+    return own.isEmpty() ? tr("изменения") : own;
+}
+
 bool PanelZvInspectionSheets::followersMayGo(const QString &next) const
 {
     return !followers.mayGo || followers.mayGo(next);
@@ -414,8 +420,8 @@ bool PanelZvInspectionSheets::mayDropWithFollowers(const QString &own, const QSt
                                                    const QString &action)
 {
     const bool yes = WindowMessage::question(this, tr("Внимание!"),
-                                             tr("Не сохранены: в окне «Ведомости осмотров» — %1; %2. %3")
-                                                 .arg(own, theirs, action),
+                                             windowsQuestion({inWindowWords(tr("Ведомости осмотров"), own), theirs},
+                                                             action),
                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                      == QMessageBox::Yes;
     if (yes && followers.agree)
@@ -431,9 +437,7 @@ bool PanelZvInspectionSheets::mayClearWithFollowers()
         return clearingMayGo();
     if (!partsHoldInput(clearedWhole(), true))
         return followersMayGo(QString());
-    const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());
-    return mayDropWithFollowers(own.isEmpty() ? tr("изменения") : own, theirs, QString(),
-                                tr("Очистить форму и отказаться от них?"));
+    return mayDropWithFollowers(unsavedSheetWords(), theirs, QString(), tr("Очистить форму и отказаться от них?"));
 }
 
 bool PanelZvInspectionSheets::mayCloseWindow(const QString &ownQuestion)
@@ -442,11 +446,10 @@ bool PanelZvInspectionSheets::mayCloseWindow(const QString &ownQuestion)
     const QString theirs = followersInputLost(QString());
     if (theirs.isEmpty())
         return windowInputMayGo(window, ownQuestion);
-    if (!partsHoldInput(window, true))
+    const QString own = windowUnsavedWords(window);
+    if (own.isEmpty())
         return followersMayGo(QString());
-    const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());
-    return mayDropWithFollowers(own.isEmpty() ? tr("изменения") : own, theirs, QString(),
-                                tr("Закрыть окно и отказаться от них?"));
+    return mayDropWithFollowers(own, theirs, QString(), tr("Закрыть окно и отказаться от них?"));
 }
 
 bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCount, const QString *next)

@@ -71,6 +71,10 @@ public:
     // The house of a new sheet chooses the list and counts as no input; so does the house just
     // chosen for the list when `houseCounts` is false.
     bool holdsTypedInput(bool houseCounts = true);
+    // What of this window goes with its typed input, in words for a question naming several
+    // windows ("изменения ведомости осмотра «…» и строк ведомости осмотра «…» на вкладке
+    // «Состав»", "новая ведомость осмотра"); "изменения" where the input is none of these.
+    QString unsavedSheetWords();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;

@@ -42,6 +42,8 @@
 #include "updatestatement.h"
 
 #include <QAction>
+#include <QList>
+#include <QPair>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QString>
@@ -155,6 +157,24 @@ public:
     // The words of that question for a window that closes, and for the program that ends.
     static QString closingQuestion();
     static QString quittingQuestion();
+    // Before several windows close at once (the program ends), each given with its name:
+    // true when none holds typed input not saved, or when the user, asked once ("Нет"
+    // preselected), agrees to drop all of it. One window holding input is asked about as
+    // windowInputMayGo asks, with `question` naming it (%1); several, in one question that
+    // names each window and what goes in it, then what `question` asks after its first
+    // sentence. A long list names its first windows and how many more hold input, every
+    // one of them in the box's details.
+    static bool windowsInputMayGo(QWidget *asker, const QList<QPair<QWidget *, QString>> &windows,
+                                  const QString &question);
+    // What of `window` goes when a road drops its typed input, in words that follow the
+    // window's name in a question naming several windows ("изменения сметы №1 от
+    // 05.12.2026", "новая ведомость осмотра"; "изменения" where its panels have no words of
+    // their own); empty when nothing typed and not saved would go. Asks nothing.
+    static QString windowUnsavedWords(QWidget *window);
+    // One window's part of such a question: "в окне «Сметы» — изменения сметы №1 …".
+    static QString inWindowWords(const QString &title, const QString &words);
+    // Such a question: "Не сохранены: в окне «…» — …; в окне «…» — …. <action>".
+    static QString windowsQuestion(const QStringList &inWindows, const QString &action);
 
     // Esc, the user's command to clear the form for a new record: operateClearing(true), once
     // nothing typed and not saved goes with it (clearingMayGo).
@@ -175,6 +195,10 @@ public:
     // that names the window keeps it ("В окне «Сметы» изменения сметы №1 … не сохранены");
     // empty here: the questions then speak of the window's changes.
     virtual QString unsavedInputText();
+    // The same in words that follow a window's name (windowUnsavedWords), asked of the
+    // outermost panel whose parts hold input: "изменения сметы №1 от 05.12.2026"; empty
+    // here: the window's changes.
+    virtual QString unsavedInputWords();
 
 signals:
     void saved();
@@ -301,6 +325,8 @@ protected:
     bool referencesStand();
 
 private:
+    // The outermost panels of `window`: each holds the panels within it.
+    static QList<QAbstractBasePanel *> outermostPanelsOf(QWidget *window);
     // beforeInsert() and insertQuery(), once more with a new key when another user took
     // the key meanwhile.
     bool insertRecord(QSqlQueryWithLog &query);

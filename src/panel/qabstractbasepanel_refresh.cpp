@@ -57,10 +57,11 @@ bool QAbstractBasePanel::partsHoldInput(QAbstractBasePanel *whole, bool newRecor
 
 namespace {
 
-// Asks `question` over `asker` ("Нет" preselected): true for "Да". A text typed into the
-// combo holding the focus is not checked as the focus goes to the question: it is part of
-// what the question names, or waits, as typed, for the answer.
-bool askedToDrop(QWidget *asker, const QString &question)
+// Asks `question` over `asker` ("Нет" preselected), with `details` behind the box's button
+// where given: true for "Да". A text typed into the combo holding the focus is not checked
+// as the focus goes to the question: it is part of what the question names, or waits, as
+// typed, for the answer.
+bool askedToDrop(QWidget *asker, const QString &question, const QString &details = QString())
 {
     QPointer<QAbstractPopComboBox> combo;
     for (QWidget *widget = QApplication::focusWidget(); widget && !combo; widget = widget->parentWidget()) {
@@ -70,9 +71,12 @@ bool askedToDrop(QWidget *asker, const QString &question)
     }
     if (combo)
         combo->setUncheckedWhileAsked(true);
-    const bool yes = WindowMessage::question(asker, QAbstractBasePanel::tr("Внимание!"), question,
-                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                     == QMessageBox::Yes;
+    QMessageBox *box = WindowMessage::make(asker, QMessageBox::Question, QAbstractBasePanel::tr("Внимание!"), question,
+                                           QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::No);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
+    const bool yes = WindowMessage::exec(box) == QMessageBox::Yes;
     if (combo)
         combo->setUncheckedWhileAsked(false);
     return yes;
@@ -101,6 +105,25 @@ QString namedQuestion(QAbstractBasePanel *panel, const QString &question)
 QString QAbstractBasePanel::unsavedInputText()
 {
     return QString();
+}
+
+QString QAbstractBasePanel::unsavedInputWords()
+{
+    return QString();
+}
+
+QList<QAbstractBasePanel *> QAbstractBasePanel::outermostPanelsOf(QWidget *window)
+{
+    QList<QAbstractBasePanel *> panels;
+    if (auto *panel = qobject_cast<QAbstractBasePanel *>(window))
+        panels << panel;
+    panels += window->findChildren<QAbstractBasePanel *>();
+    QList<QAbstractBasePanel *> outermost;
+    for (QAbstractBasePanel *panel : qAsConst(panels)) {
+        if (panel->outermostPanel() == panel)
+            outermost << panel;
+    }
+    return outermost;
 }
 
 bool QAbstractBasePanel::confirmed(const QString &question)
@@ -135,21 +158,70 @@ bool QAbstractBasePanel::windowInputMayGo(QWidget *window, const QString &questi
 {
     if (!window)
         return true;
-    // The outermost panels of the window: each holds the panels within it.
-    QAbstractBasePanel *unsaved = nullptr;
-    QList<QAbstractBasePanel *> panels;
-    if (auto *panel = qobject_cast<QAbstractBasePanel *>(window))
-        panels << panel;
-    panels += window->findChildren<QAbstractBasePanel *>();
-    for (QAbstractBasePanel *panel : qAsConst(panels)) {
-        if (panel->outermostPanel() == panel && partsHoldInput(panel, true)) {
-            unsaved = panel;
-            break;
-        }
+    for (QAbstractBasePanel *panel : outermostPanelsOf(window)) {
+        if (partsHoldInput(panel, true))
+            return askedToDrop(panel, namedQuestion(panel, question));
     }
-    if (!unsaved)
+    return true;
+}
+
+QString QAbstractBasePanel::windowUnsavedWords(QWidget *window)
+{
+    if (!window)
+        return QString();
+    QStringList words;
+    for (QAbstractBasePanel *panel : outermostPanelsOf(window)) {
+        if (!partsHoldInput(panel, true))
+            continue;
+        QString own = panel->unsavedInputWords();
+        if (own.isEmpty())
+            own = tr("изменения");
+        if (!words.contains(own))
+            words << own;
+    }
+    return words.join(QStringLiteral(", "));
+}
+
+QString QAbstractBasePanel::inWindowWords(const QString &title, const QString &words)
+{
+    return tr("в окне «%1» — %2").arg(title, words);
+}
+
+QString QAbstractBasePanel::windowsQuestion(const QStringList &inWindows, const QString &action)
+{
+    return tr("Не сохранены: %1. %2").arg(inWindows.join(QStringLiteral("; ")), action);
+}
+
+bool QAbstractBasePanel::windowsInputMayGo(QWidget *asker, const QList<QPair<QWidget *, QString>> &windows,
+                                           const QString &question)
+{
+    QList<QPair<QWidget *, QString>> holding;
+    QStringList named;
+    for (const auto &window : windows) {
+        const QString words = windowUnsavedWords(window.first);
+        if (words.isEmpty())
+            continue;
+        holding << window;
+        named << inWindowWords(window.second, words);
+    }
+    if (holding.isEmpty())
         return true;
-    return askedToDrop(unsaved, namedQuestion(unsaved, question));
+    if (holding.size() == 1)
+        return windowInputMayGo(holding.first().first, question.arg(holding.first().second));
+    const int end = question.indexOf(QLatin1String(". "));
+    const QString action = end < 0 ? question : question.mid(end + 2);
+    // A box of many windows would grow past a small screen: the first ones are named in it,
+    // with how many more, and every one in its details.
+    const int namedAtMost = 5;
+    if (named.size() <= namedAtMost)
+        return askedToDrop(asker, windowsQuestion(named, action));
+    QStringList shown = named.mid(0, namedAtMost - 1);
+    const int more = named.size() - shown.size();
+    const bool one = more % 10 == 1 && more % 100 != 11;
+    shown << (one ? tr("и ещё в %1 окне (все окна названы в подробностях)")
+                  : tr("и ещё в %1 окнах (все окна названы в подробностях)"))
+                 .arg(more);
+    return askedToDrop(asker, windowsQuestion(shown, action), named.join(QStringLiteral(";\n")) + QLatin1Char('.'));
 }
 
 QAbstractBasePanel *QAbstractBasePanel::clearedWhole()
@@ -192,12 +264,8 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
 {
     if (!window)
         return true;
-    QList<QAbstractBasePanel *> panels;
-    if (auto *panel = qobject_cast<QAbstractBasePanel *>(window))
-        panels << panel;
-    panels += window->findChildren<QAbstractBasePanel *>();
-    for (QAbstractBasePanel *panel : qAsConst(panels)) {
-        if (panel->outermostPanel() == panel && partsHoldInput(panel, true))
+    for (QAbstractBasePanel *panel : outermostPanelsOf(window)) {
+        if (partsHoldInput(panel, true))
             return askedToDrop(panel, namedQuestion(panel, clearingQuestion()));
     }
     return true;

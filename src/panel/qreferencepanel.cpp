@@ -355,25 +355,36 @@ void QReferencePanel::operateKeyedSelection(const QModelIndex &index)
     emit rowSelected(cmbList->currentCode());
 }
 
-QString QReferencePanel::unsavedRecordWords() const
+QString QReferencePanel::unsavedRecordNamed() const
 {
     if (!namesRecordInQuestions)
         return QString();
     if (formCode.isEmpty())
-        return tr("Изменения новой записи не сохранены");
+        return tr("изменения новой записи");
     const QAbstractItemModel *model = tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
         if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode) {
             const QString name = model->index(row, 0).data(Qt::DisplayRole).toString();
-            return name.isEmpty() ? QString() : tr("Изменения записи «%1» не сохранены").arg(name);
+            return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
         }
     }
     return QString();
 }
 
+QString QReferencePanel::unsavedRecordWords() const
+{
+    const QString named = unsavedRecordNamed();
+    return named.isEmpty() ? QString() : tr("%1 не сохранены").arg(named.left(1).toUpper() + named.mid(1));
+}
+
 QString QReferencePanel::unsavedInputText()
 {
     return unsavedRecordWords();
+}
+
+QString QReferencePanel::unsavedInputWords()
+{
+    return unsavedRecordNamed();
 }
 
 QString QReferencePanel::anotherRecordQuestion() const

@@ -72,6 +72,7 @@ public:
     void loadRecord() override;
 
     QString unsavedInputText() override;
+    QString unsavedInputWords() override;
     QString anotherRecordQuestion() const override;
 
     // The text of `column` in the list's current row as the list shows it (a deletion's
@@ -140,6 +141,8 @@ protected:
     // The first sentence of a question when the record shown holds input (empty unless
     // namesRecordInQuestions, or when the list lacks the record).
     QString unsavedRecordWords() const;
+    // What of the record shown goes, as that sentence names it ("изменения записи «…»").
+    QString unsavedRecordNamed() const;
     // What noteShownRecord noted: the code of the record shown (empty for none), and
     // whether it was found deleted.
     QString shownRecordCode() const { return shownCode; }

@@ -163,8 +163,11 @@ bool PanelWP::mayFollowSheet(const QString &SheetKey)
 
 QString PanelWP::inputLostFollowing(const QString &SheetKey)
 {
-    if (SheetKey == this->SheetKey || !partsHoldInput(this, true))
-        return QString();
+    return SheetKey == this->SheetKey ? QString() : windowUnsavedWords(this);
+}
+
+QString PanelWP::unsavedInputWords()
+{
     const QString plan = pnlWorkPlan->shownPlanName();
     return plan.isEmpty() ? tr("новый план работ") : tr("изменения %1").arg(plan);
 }

@@ -43,6 +43,8 @@ public:
     // having agreed there, the sheet then announced is followed without asking again.
     Q_INVOKABLE QString inputLostFollowing(const QString &SheetKey);
     Q_INVOKABLE void agreeToFollow(const QString &SheetKey);
+    // The plan shown: "изменения плана работ №1 от 01.12.2026", "новый план работ".
+    QString unsavedInputWords() override;
 
 protected:
     bool event(QEvent *event) override;

@@ -1,19 +1,23 @@
 // Every road by which a window or the program closes, with and without typed input: the
 // program started on the demo with every menu entry opened (twice, closed by either ✕ of its
-// tab, opened again, its periods moved) ends without a question, and with input in two
-// windows asks about each, naming it; each
+// tab, opened again, its periods moved) ends without a question, and with input in several
+// windows asks once, naming each and what goes in it; each
 // window of the menus closes without one when nothing was typed, and asks ("Нет"
 // preselected and keeping the input) when something was; the regular works ask for their
 // figures; the inspection sheets ask nothing for the date and number they propose, also
 // after another month or Alt+R, and ask for a comment typed.
 #include "demoprogram.h"
+#include "messageboxowners.h"
 #include "questionanswer.h"
 
 #include "mainwindowform.h"
+#include "panelis.h"
 #include "panelorderhead.h"
 #include "panelorders.h"
 #include "panelperiodedit.h"
 #include "panelregularwork.h"
+#include "panelworkplan.h"
+#include "panelwp.h"
 #include "panelzvinspectionsheets.h"
 #include "qdoubleedit.h"
 #include "qpopnamelistcombobox.h"
@@ -22,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QSqlQuery>
 
 using namespace FormDriving;
 
@@ -155,48 +160,99 @@ private slots:
         QVERIFY(!window->isVisible());
     }
 
-    // Input typed in two windows, a work tab and a book: quitting asks about each, naming it,
-    // "Нет" preselected; "Нет" to either keeps the program and both inputs. The book closed
-    // giving its input up: quitting asks for the tab alone.
-    void quittingAsksForEachWindow()
+    // Input typed in three windows: the inspection sheets, the work plan that follows their
+    // sheet (two work tabs) and a book. Quitting asks ONE question, "Нет" preselected, naming
+    // each window and what goes in it; "Нет" keeps the program, each window on its record
+    // with its input, and the book's Ok then stores what was typed. Quitting again names the
+    // two tabs left; "Да" ends the program without another question.
+    void quittingAsksOnceForEveryWindow()
+    {
+        auto *sheets = qobject_cast<PanelIS *>(program.open(QStringLiteral("actInspection")));
+        QVERIFY(sheets);
+        PanelZvInspectionSheets *head = sheets->pnlInspectionSheets;
+        QVERIFY(clickRow(head, QStringLiteral("2")));
+        QCOMPARE(head->SheetKey, QStringLiteral("2"));
+        const QString sheetName = head->cmbList->currentText();
+        QTest::mouseClick(head->pbGoWorkPlan, Qt::LeftButton);
+        QDockWidget *plansDock = program.dockOf(QStringLiteral("2"));
+        auto *plans = plansDock ? qobject_cast<PanelWP *>(plansDock->widget()) : nullptr;
+        QVERIFY(plans && settled(plans));
+        QCOMPARE(plans->pnlWorkPlan->PlanKey, QStringLiteral("1"));
+
+        program.dockOf(QStringLiteral("1"))->raise();
+        typeOver(head->edComment, QStringLiteral("Осмотр кровли и чердака"));
+        plansDock->raise();
+        typeOver(plans->pnlWorkPlan->edComment, QStringLiteral("Ремонт кровли в декабре"));
+        QPointer<QWidget> book = program.open(QStringLiteral("actDefects"));
+        QVERIFY(book);
+        auto *defects = book->findChild<QReferencePanel *>();
+        QVERIFY(defects && clickRow(defects, QStringLiteral("2")));
+        auto *name = book->findChild<QLineEdit *>(QStringLiteral("edDefectName"));
+        QVERIFY(name);
+        typeOver(name, QStringLiteral("Протечки кровли"));
+
+        const QString sheetsTitle = program.dockOf(QStringLiteral("1"))->windowTitle();
+        const QString plansTitle = plansDock->windowTitle();
+        const QString quitting = QStringLiteral("Выйти из программы и отказаться от них?");
+        MessageBoxOwners shown;
+        const AskedQuestion kept = answerQuestion([&] { QVERIFY(!window->close()); }, false, true);
+        QCOMPARE(kept.text, QStringLiteral("Не сохранены: в окне «%1» — изменения ведомости осмотра «%2»; в окне «%3» — "
+                                           "изменения плана работ №1 от 04.12.2026; в окне «%4» — изменения записи "
+                                           "«Протечки». %5")
+                                .arg(sheetsTitle, sheetName, plansTitle, book->windowTitle(), quitting));
+        QVERIFY(kept.noPreselected);
+        QCOMPARE(shown.texts.size(), 1);
+        QVERIFY(window->isVisible() && book && book->isVisible());
+        QVERIFY(window->panelCodes.contains(QStringLiteral("1")) && window->panelCodes.contains(QStringLiteral("2")));
+        QCOMPARE(head->SheetKey, QStringLiteral("2"));
+        QCOMPARE(head->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->edComment->toPlainText(), QStringLiteral("Осмотр кровли и чердака"));
+        QCOMPARE(plans->SheetKey, QStringLiteral("2"));
+        QCOMPARE(plans->pnlWorkPlan->PlanKey, QStringLiteral("1"));
+        QCOMPARE(plans->pnlWorkPlan->edComment->toPlainText(), QStringLiteral("Ремонт кровли в декабре"));
+        QCOMPARE(defects->cmbList->currentCode(), QStringLiteral("2"));
+        QCOMPARE(name->text(), QStringLiteral("Протечки кровли"));
+
+        // The book's input kept is stored by its Ok.
+        QTest::mouseClick(defects->pbOk, Qt::LeftButton);
+        QApplication::processEvents();
+        QSqlQuery stored(mainDatabase);
+        QVERIFY(stored.exec(QStringLiteral("SELECT defect_name FROM zv_defects WHERE defect_key = 2")) && stored.next());
+        QCOMPARE(stored.value(0).toString(), QStringLiteral("Протечки кровли"));
+
+        // The two tabs left in one question; "Да" ends the program, asking nothing more.
+        MessageBoxOwners last;
+        const AskedQuestion dropped = answerQuestion([&] { QVERIFY(window->close()); }, true, true);
+        QCOMPARE(dropped.text, QStringLiteral("Не сохранены: в окне «%1» — изменения ведомости осмотра «%2»; в окне «%3» — "
+                                              "изменения плана работ №1 от 04.12.2026. %4")
+                                   .arg(sheetsTitle, sheetName, plansTitle, quitting));
+        QCOMPARE(last.texts.size(), 1);
+        QVERIFY(!window->isVisible());
+    }
+
+    // Input typed in one window alone: quitting asks in that window's words, naming it; a
+    // book closed giving its input up, and so hidden, never asks again.
+    void quittingNamesTheOneWindow()
     {
         auto *orders = qobject_cast<PanelOrders *>(program.open(QStringLiteral("actOrders")));
         QVERIFY(orders);
-        QPlainTextEdit *note = orders->head->edComment;
         const QString ordersTitle = program.dockOf(QStringLiteral("3"))->windowTitle();
-        typeOver(note, QStringLiteral("Срочно"));
+        typeOver(orders->head->edComment, QStringLiteral("Срочно"));
         QPointer<QWidget> book = program.open(QStringLiteral("actDefects"));
         QVERIFY(book);
         QLineEdit *name = firstField(book);
         QVERIFY(name);
         typeOver(name, QStringLiteral("Протечка"));
-
-        const AskedQuestion kept = answerQuestion([&] { QVERIFY(!window->close()); }, false);
-        QVERIFY(kept.noPreselected);
-        QVERIFY2(kept.text.contains(ordersTitle), qPrintable(kept.text));
-        QVERIFY(window->isVisible() && book && book->isVisible());
-        QCOMPARE(note->toPlainText(), QStringLiteral("Срочно"));
-        QCOMPARE(name->text(), QStringLiteral("Протечка"));
-
-        // "Да" for the tab, "Нет" for the book: both asked, each named; the program stays.
-        const QString bookTitle = book->windowTitle();
-        {
-            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
-            QVERIFY(!window->close());
-            QCOMPARE(answerer.texts.size(), 2);
-            QVERIFY2(answerer.texts.at(0).contains(ordersTitle), qPrintable(answerer.texts.at(0)));
-            QVERIFY2(answerer.texts.at(1).contains(bookTitle), qPrintable(answerer.texts.at(1)));
-        }
-        QVERIFY(book && book->isVisible());
-        QCOMPARE(name->text(), QStringLiteral("Протечка"));
-
-        // The book closed giving its input up never asks again: quitting asks for the tab.
         answerQuestion([&] { book->close(); }, true);
         QTRY_VERIFY(!book || !book->isVisible());
-        DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
-        QVERIFY(window->close());
-        QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY2(answerer.texts.at(0).contains(ordersTitle), qPrintable(answerer.texts.at(0)));
+
+        MessageBoxOwners shown;
+        const AskedQuestion kept = answerQuestion([&] { QVERIFY(!window->close()); }, false, true);
+        QCOMPARE(kept.text, QStringLiteral("Изменения в окне «%1» не сохранены. Выйти из программы и отказаться от них?")
+                                .arg(ordersTitle));
+        QVERIFY(kept.noPreselected);
+        QCOMPARE(shown.texts.size(), 1);
+        QCOMPARE(orders->head->edComment->toPlainText(), QStringLiteral("Срочно"));
     }
 
     // Each window of the menus: opened and closed with nothing typed, no question; a text
