@@ -4,6 +4,7 @@
 #include "textlimits.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -331,10 +332,24 @@ void QReferencePanel::formShowsNewRecord()
 void QReferencePanel::keepListOnForm()
 {
     reselectWithoutLoading(formCode);
-    if (cmbList->currentIndex() < 0)
+    selectListRowAlone();
+}
+
+void QReferencePanel::selectListRowAlone()
+{
+    const int row = cmbList->currentIndex();
+    QItemSelectionModel *selection = tblReference->selectionModel();
+    if (row < 0 || !selection || !tblReference->model()) {
         tblReference->clearSelection();
-    else
-        tblReference->selectRow(cmbList->currentIndex());
+        return;
+    }
+    // selectRow heeds the keys held: with Ctrl (Ctrl+End answered «Нет») it would add the row
+    // to the one the key chose.
+    int column = tblReference->currentIndex().isValid() ? tblReference->currentIndex().column() : 0;
+    while (column + 1 < tblReference->model()->columnCount() && tblReference->isColumnHidden(column))
+        ++column;
+    selection->setCurrentIndex(tblReference->model()->index(row, column),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void QReferencePanel::operateSelection(const QModelIndex &index)

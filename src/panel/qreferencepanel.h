@@ -134,6 +134,8 @@ protected:
     bool showListedRecord(int index);
     // The list's current row on the record the form shows, without loading it.
     void keepListOnForm();
+    // The table's row of the list's current one chosen, and no other (none without one).
+    void selectListRowAlone();
     // Makes `code` the list's current row without loading the record (no row when the list
     // lacks it).
     void reselectWithoutLoading(const QString &code);
