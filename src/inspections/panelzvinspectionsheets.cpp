@@ -527,7 +527,7 @@ void PanelZvInspectionSheets::keepListOnShownSheet()
         tblReference->clearSelection();
     } else {
         cmbList->select(shownKey);
-        selectListRowAlone();
+        selectRowAlone(cmbList->currentIndex());
     }
     connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
 }

@@ -117,12 +117,12 @@ void QReferencePanel::disconnectTableClicks()
 
 void QReferencePanel::connectComboToTable()
 {
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), tblReference, SLOT(selectRow(int)), Qt::UniqueConnection);
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(selectRowAlone(int)), Qt::UniqueConnection);
 }
 
 void QReferencePanel::disconnectComboToTable()
 {
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), tblReference, SLOT(selectRow(int)));
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(selectRowAlone(int)));
 }
 
 bool QReferencePanel::isUsable(const QWidget *widget) const
@@ -332,19 +332,17 @@ void QReferencePanel::formShowsNewRecord()
 void QReferencePanel::keepListOnForm()
 {
     reselectWithoutLoading(formCode);
-    selectListRowAlone();
+    if (cmbList->currentIndex() < 0)
+        tblReference->clearSelection();
+    else
+        selectRowAlone(cmbList->currentIndex());
 }
 
-void QReferencePanel::selectListRowAlone()
+void QReferencePanel::selectRowAlone(int row)
 {
-    const int row = cmbList->currentIndex();
     QItemSelectionModel *selection = tblReference->selectionModel();
-    if (row < 0 || !selection || !tblReference->model()) {
-        tblReference->clearSelection();
+    if (row < 0 || !selection || !tblReference->model() || row >= tblReference->model()->rowCount())
         return;
-    }
-    // selectRow heeds the keys held: with Ctrl (Ctrl+End answered «Нет») it would add the row
-    // to the one the key chose.
     int column = tblReference->currentIndex().isValid() ? tblReference->currentIndex().column() : 0;
     while (column + 1 < tblReference->model()->columnCount() && tblReference->isColumnHidden(column))
         ++column;

@@ -99,6 +99,12 @@ signals:
     void rowSaved(QString code);
     void rowSelected(QString code);
 
+protected slots:
+    // The table's row `row` chosen, and no other, whatever keys are held (selectRow heeds
+    // Ctrl and Shift: after Ctrl+End it would take the row chosen out of the selection);
+    // nothing for a row not listed. The table follows the list's current row through it.
+    void selectRowAlone(int row);
+
 protected:
     // The record written as saveRecord writes it, without telling rowSaved yet: a panel
     // that stores more with the record (in a transaction of its own) tells it after that,
@@ -134,8 +140,6 @@ protected:
     bool showListedRecord(int index);
     // The list's current row on the record the form shows, without loading it.
     void keepListOnForm();
-    // The table's row of the list's current one chosen, and no other (none without one).
-    void selectListRowAlone();
     // Makes `code` the list's current row without loading the record (no row when the list
     // lacks it).
     void reselectWithoutLoading(const QString &code);
