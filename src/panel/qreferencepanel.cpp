@@ -377,7 +377,13 @@ QString QReferencePanel::unsavedRecordWords() const
     const QAbstractItemModel *model = tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
         if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode) {
-            const QString name = model->index(row, 0).data(Qt::DisplayRole).toString();
+            // The name the list's combo shows; where it is empty (a short code not given), the
+            // first text the table shows in the row.
+            QString name = model->index(row, cmbList->modelColumn()).data(Qt::DisplayRole).toString();
+            for (int column = 0; name.isEmpty() && column < model->columnCount(); ++column) {
+                if (!tblReference->isColumnHidden(column))
+                    name = model->index(row, column).data(Qt::DisplayRole).toString();
+            }
             return name.isEmpty() ? QString() : tr("Изменения записи «%1» не сохранены").arg(name);
         }
     }
