@@ -8,7 +8,10 @@
 // form together.
 #include "demoprogram.h"
 
+#include "dlgorderstatus.h"
 #include "mainwindowform.h"
+#include "panelworkplan.h"
+#include "panelzvinspectionsheets.h"
 #include "panelperiodedit.h"
 #include "russianwords.h"
 
@@ -284,6 +287,97 @@ private slots:
                 return;
         }
         qInfo("%s", qPrintable(entry + QStringLiteral(": ") + walked.join(QStringLiteral("; "))));
+    }
+
+    // The status window of a request (its status lines, its documents) walked the same way.
+    void statusWindowKeys_data()
+    {
+        QTest::addColumn<QString>("request");
+        for (const char *request : {"3", "6"})
+            QTest::newRow(request) << QString::fromLatin1(request);
+    }
+
+    void statusWindowKeys()
+    {
+        QFETCH(QString, request);
+        QPointer<DlgOrderStatus> status = new DlgOrderStatus(window.get(), request, QString(), false);
+        status->setAttribute(Qt::WA_DeleteOnClose);
+        status->show();
+        QVERIFY(settled(status));
+        QStringList walked;
+        for (QReferencePanel *panel : listedPanels(status)) {
+            walkList(status, panel, &walked);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo("%s", qPrintable(request + QStringLiteral(": ") + walked.join(QStringLiteral("; "))));
+    }
+
+    void sheetAndPlanAskOnce_data()
+    {
+        QTest::addColumn<bool>("inSheet");
+        QTest::addColumn<bool>("inPlan");
+        QTest::newRow("the sheet typed into") << true << false;
+        QTest::newRow("the plan beside it typed into") << false << true;
+        QTest::newRow("both typed into") << true << true;
+    }
+
+    // The sheets' list moved by a key with the work plan beside it: one question for both
+    // windows' input; «Нет» keeps the list on the sheet shown and every text typed; «Да» asks
+    // nothing more.
+    void sheetAndPlanAskOnce()
+    {
+        QFETCH(bool, inSheet);
+        QFETCH(bool, inPlan);
+        QWidget *plans = program.open(QStringLiteral("actWorkPlan"));
+        QWidget *sheets = program.open(QStringLiteral("actInspection"));
+        QVERIFY(plans && sheets);
+        auto *sheet = sheets->findChild<PanelZvInspectionSheets *>();
+        if (!sheet)
+            sheet = qobject_cast<PanelZvInspectionSheets *>(sheets);
+        auto *plan = plans->findChild<PanelWorkPlan *>();
+        QVERIFY(sheet && plan);
+        bringIntoView(sheet);
+        QVERIFY(rowsOf(sheet) >= 2);
+        QVERIFY(clickRow(sheet, sheet->cmbList->codeAt(0)));
+        QVERIFY(settled(plans));
+        QList<QWidget *> typed;
+        for (QAbstractBasePanel *part : {static_cast<QAbstractBasePanel *>(sheet), static_cast<QAbstractBasePanel *>(plan)}) {
+            if ((part == sheet && !inSheet) || (part == plan && !inPlan))
+                continue;
+            bringIntoView(part);
+            const QList<QWidget *> fields = typeableFields(part);
+            QVERIFY(!fields.isEmpty());
+            typeOver(fields.first(), typedFor(fields.first()));
+            typed << fields.first();
+        }
+        const QStringList texts = [&] {
+            QStringList shown;
+            for (QWidget *field : typed)
+                shown << shownText(field);
+            return shown;
+        }();
+        bringIntoView(sheet);
+        QPopTableView *table = sheet->tblReference;
+        {
+            DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No});
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_Down);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.at(0).contains(notSaved, Qt::CaseInsensitive), qPrintable(answerer.texts.at(0)));
+        }
+        QCOMPARE(sheet->cmbList->currentIndex(), 0);
+        QVERIFY(highlightOn(table, 0));
+        for (int each = 0; each < typed.size(); ++each)
+            QCOMPARE(shownText(typed.at(each)), texts.at(each));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::No, QMessageBox::No});
+            QTest::keyClick(table, Qt::Key_Down);
+            QVERIFY(settled(plans));
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QCOMPARE(sheet->cmbList->currentIndex(), 1);
+        VERIFY_NOTHING_ASKED(program, "after «Да»");
     }
 
     void questionsNameTheStoredRecord_data()
