@@ -343,6 +343,9 @@ void QReferencePanel::selectRowAlone(int row)
     QItemSelectionModel *selection = tblReference->selectionModel();
     if (row < 0 || !selection || !tblReference->model() || row >= tblReference->model()->rowCount())
         return;
+    // Chosen already by the user's click (a Shift or Ctrl click keeps the rows it selects).
+    if (tblReference->currentIndex().row() == row && selection->isRowSelected(row, QModelIndex()))
+        return;
     int column = tblReference->currentIndex().isValid() ? tblReference->currentIndex().column() : 0;
     while (column + 1 < tblReference->model()->columnCount() && tblReference->isColumnHidden(column))
         ++column;

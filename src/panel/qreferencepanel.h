@@ -101,8 +101,9 @@ signals:
 
 protected slots:
     // The table's row `row` chosen, and no other, whatever keys are held (selectRow heeds
-    // Ctrl and Shift: after Ctrl+End it would take the row chosen out of the selection);
-    // nothing for a row not listed. The table follows the list's current row through it.
+    // Ctrl and Shift: after Ctrl+End it would take the row chosen out of the selection),
+    // unless a click has made it the current row and selected it already; nothing for a row
+    // not listed. The table follows the list's current row through it.
     void selectRowAlone(int row);
 
 protected:
