@@ -530,6 +530,7 @@ void PanelZvInspectionSheets::keepListOnShownSheet()
         tblReference->clearSelection();
     } else {
         cmbList->select(shownKey);
+        selectRowAlone(cmbList->currentIndex());
     }
     connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)), Qt::UniqueConnection);
 }

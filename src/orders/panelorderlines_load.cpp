@@ -149,7 +149,7 @@ bool PanelOrderLines::loadJob(int index)
     loading = true;
     loadedJobRows[0] = LoadedJobRow();
     loadedJobRows[1] = LoadedJobRow();
-    tblReference->selectRow(index);
+    selectRowAlone(index);
     jobKey = job;
     showJobInPicker(jobKey);
     // A job gone from the directory stays the rows' job, marked in the picker: another job
@@ -447,7 +447,7 @@ void PanelOrderLines::showEditedJobInList()
         cmbList->setCurrentIndex(row);
     }
     if (row >= 0)
-        tblReference->selectRow(row);
+        selectRowAlone(row);
     else
         tblReference->clearSelection();
 }

@@ -4,6 +4,7 @@
 #include "textlimits.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -116,12 +117,12 @@ void QReferencePanel::disconnectTableClicks()
 
 void QReferencePanel::connectComboToTable()
 {
-    connect(cmbList, SIGNAL(currentIndexChanged(int)), tblReference, SLOT(selectRow(int)), Qt::UniqueConnection);
+    connect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(selectRowAlone(int)), Qt::UniqueConnection);
 }
 
 void QReferencePanel::disconnectComboToTable()
 {
-    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), tblReference, SLOT(selectRow(int)));
+    disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(selectRowAlone(int)));
 }
 
 bool QReferencePanel::isUsable(const QWidget *widget) const
@@ -334,7 +335,22 @@ void QReferencePanel::keepListOnForm()
     if (cmbList->currentIndex() < 0)
         tblReference->clearSelection();
     else
-        tblReference->selectRow(cmbList->currentIndex());
+        selectRowAlone(cmbList->currentIndex());
+}
+
+void QReferencePanel::selectRowAlone(int row)
+{
+    QItemSelectionModel *selection = tblReference->selectionModel();
+    if (row < 0 || !selection || !tblReference->model() || row >= tblReference->model()->rowCount())
+        return;
+    // Chosen already by the user's click (a Shift or Ctrl click keeps the rows it selects).
+    if (tblReference->currentIndex().row() == row && selection->isRowSelected(row, QModelIndex()))
+        return;
+    int column = tblReference->currentIndex().isValid() ? tblReference->currentIndex().column() : 0;
+    while (column + 1 < tblReference->model()->columnCount() && tblReference->isColumnHidden(column))
+        ++column;
+    selection->setCurrentIndex(tblReference->model()->index(row, column),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void QReferencePanel::operateSelection(const QModelIndex &index)
@@ -364,7 +380,13 @@ QString QReferencePanel::unsavedRecordNamed() const
     const QAbstractItemModel *model = tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
         if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode) {
-            const QString name = model->index(row, 0).data(Qt::DisplayRole).toString();
+            // The name the list's combo shows; where it is empty (a short code not given), the
+            // first text the table shows in the row.
+            QString name = model->index(row, cmbList->modelColumn()).data(Qt::DisplayRole).toString();
+            for (int column = 0; name.isEmpty() && column < model->columnCount(); ++column) {
+                if (!tblReference->isColumnHidden(column))
+                    name = model->index(row, column).data(Qt::DisplayRole).toString();
+            }
             return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
         }
     }

@@ -100,6 +100,13 @@ signals:
     void rowSaved(QString code);
     void rowSelected(QString code);
 
+protected slots:
+    // The table's row `row` chosen, and no other, whatever keys are held (selectRow heeds
+    // Ctrl and Shift: after Ctrl+End it would take the row chosen out of the selection),
+    // unless a click has made it the current row and selected it already; nothing for a row
+    // not listed. The table follows the list's current row through it.
+    void selectRowAlone(int row);
+
 protected:
     // The record written as saveRecord writes it, without telling rowSaved yet: a panel
     // that stores more with the record (in a transaction of its own) tells it after that,

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -443,11 +444,22 @@ bool choosesRowByKey(const QKeyEvent *event)
 
 void QPopTableView::keyPressEvent(QKeyEvent *event)
 {
+    // The presses of a key held down come on while the row the first one chose is shown, or
+    // the question before it waits: they would move the list again under the question.
+    if (choosingByKey) {
+        event->accept();
+        return;
+    }
     const int before = currentIndex().row();
     QTableView::keyPressEvent(event);
     const QModelIndex now = currentIndex();
-    if (choosesRowByKey(event) && now.isValid() && now.row() != before)
+    if (choosesRowByKey(event) && now.isValid() && now.row() != before) {
+        const QPointer<QPopTableView> alive(this);
+        choosingByKey = true;
         emit rowChosenByKey(now);
+        if (alive)
+            choosingByKey = false;
+    }
 }
 
 void QPopTableView::mousePressEvent(QMouseEvent *event)

@@ -77,7 +77,8 @@ signals:
     void rightClicked(QModelIndex index);
     // The user moved the current row by the keys (an arrow, Page Up/Down, Ctrl+Home/End, a
     // row's first letters), not stretching a selection: the row chosen as a click chooses it;
-    // the program's own moves do not tell it.
+    // the program's own moves do not tell it. Until its receivers are done (a question open
+    // over the list), the keys pressed meanwhile (a key held down) move nothing.
     void rowChosenByKey(QModelIndex index);
     void columnsInfo();
     void checkStateChanged();
@@ -110,6 +111,9 @@ private:
     int fittedWidth(int column, int width) const;
     void scaleColumns(bool shrink);
     QAction *makeAction(const QString &text, void (QPopTableView::*slot)());
+
+    // A row chosen by a key is being shown (or asked about): the keys wait for it.
+    bool choosingByKey = false;
 
     // Takes textWidths from the texts the list holds now.
     void measureTexts();

@@ -1,19 +1,25 @@
 #pragma once
 // A window's form driven as the user drives it: its deferred fills awaited, a field typed
-// over key by key, Esc pressed in it, a row of its list clicked; what a field shows, and the
-// words of the question asked before typed input goes.
+// over key by key, Esc pressed in it, a row of its list clicked, a part brought into view
+// and the fields of a part a text can be typed into; what a field shows, and the words of
+// the question asked before typed input goes.
 #include "formreading.h"
 #include "usertyping.h"
 
 #include "qabstractbasepanel.h"
+#include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "qreferencepanel.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QValidator>
 #include <QtTest>
 
 namespace FormDriving {
@@ -102,6 +108,88 @@ inline bool clickRow(QReferencePanel *panel, const QString &key)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QApplication::processEvents();
     return true;
+}
+
+// The tabs and docks above `widget` turned to it, outermost first, so that it is shown.
+inline void bringIntoView(QWidget *widget)
+{
+    QList<QWidget *> path;
+    for (QWidget *each = widget; each && !each->isWindow(); each = each->parentWidget())
+        path.prepend(each);
+    for (QWidget *each : qAsConst(path)) {
+        if (auto *dock = qobject_cast<QDockWidget *>(each))
+            dock->raise();
+        QWidget *stack = each->parentWidget();
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs && qobject_cast<QStackedWidget *>(stack) && tabs->indexOf(each) >= 0)
+            tabs->setCurrentWidget(each);
+    }
+    QApplication::processEvents();
+}
+
+// The nearest panel that holds `widget`.
+inline QAbstractBasePanel *panelOf(QWidget *widget)
+{
+    for (QWidget *each = widget->parentWidget(); each; each = each->parentWidget()) {
+        if (auto *panel = qobject_cast<QAbstractBasePanel *>(each))
+            return panel;
+    }
+    return nullptr;
+}
+
+inline bool within(QWidget *widget, const char *className)
+{
+    for (QWidget *each = widget; each; each = each->parentWidget()) {
+        if (each->inherits(className))
+            return true;
+    }
+    return false;
+}
+
+// The text typed into a field in trials: a figure for a figure's field, a text cut to the
+// field's limit.
+inline QString typedFor(QWidget *field)
+{
+    if (qobject_cast<QDoubleEdit *>(field))
+        return QStringLiteral("7");
+    const QString text = QStringLiteral("Проверка клавиш");
+    auto *line = qobject_cast<QLineEdit *>(field);
+    return line ? text.left(line->maxLength()) : text;
+}
+
+// Whether the line edit takes the text typed whole (no figure's or code's validator refuses it).
+inline bool takesText(QLineEdit *edit)
+{
+    if (!edit->validator())
+        return true;
+    QString text = typedFor(edit);
+    int position = text.size();
+    return edit->validator()->validate(text, position) == QValidator::Acceptable;
+}
+
+// The text fields of the panel's own form, notes first: those a text may be typed into.
+inline QList<QWidget *> typeableFields(QAbstractBasePanel *panel)
+{
+    const auto usable = [panel](QWidget *field) {
+        return field->isVisible() && field->isEnabled() && panelOf(field) == panel;
+    };
+    QList<QWidget *> fields;
+    for (QPlainTextEdit *edit : panel->findChildren<QPlainTextEdit *>()) {
+        if (usable(edit) && !edit->isReadOnly())
+            fields << edit;
+    }
+    for (QLineEdit *edit : panel->findChildren<QLineEdit *>()) {
+        if (usable(edit) && !edit->isReadOnly() && !within(edit, "QComboBox") && !within(edit, "PanelPeriodEdit")
+            && !within(edit, "QDateLineEdit") && !within(edit, "QDoubleEdit") && !within(edit, "QAbstractItemView")
+            && takesText(edit))
+            fields << edit;
+    }
+    // A form of figures alone: a figure typed.
+    for (QDoubleEdit *edit : panel->findChildren<QDoubleEdit *>()) {
+        if (usable(edit) && !edit->isReadOnly())
+            fields << edit;
+    }
+    return fields;
 }
 
 } // namespace FormDriving

@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTableWidget>
 
 using namespace FormDriving;
 
@@ -73,6 +74,41 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
         return true;
+    }
+
+    // A figure typed over the first figure of `part`'s lines that takes one, and Enter; false
+    // where its lines have none.
+    bool typeIntoCell(QAbstractBasePanel *part)
+    {
+        for (QTableWidget *table : part->findChildren<QTableWidget *>()) {
+            if (!table->isVisible() || !table->isEnabled() || panelOf(table) != part)
+                continue;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    QTableWidgetItem *item = table->item(row, column);
+                    if (!item || !(item->flags() & Qt::ItemIsEditable) || table->isColumnHidden(column))
+                        continue;
+                    const QString before = item->text();
+                    bool figure = false;
+                    QString(before).remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&figure);
+                    if (!figure)
+                        continue;
+                    table->setFocus();
+                    table->setCurrentCell(row, column);
+                    QTest::keyClick(table, Qt::Key_F2);
+                    QWidget *editor = QApplication::focusWidget();
+                    if (!editor || editor == table)
+                        continue;
+                    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                    typeText(editor, QStringLiteral("7"));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    QApplication::processEvents();
+                    if (table->item(row, column) && table->item(row, column)->text() != before)
+                        return true;
+                }
+            }
+        }
+        return false;
     }
 
     // The ✕ of the work tab's title line clicked (the dock raised first); false where the dock
@@ -468,6 +504,89 @@ private slots:
         DialogAnswerer answerer({QMessageBox::No});
         QVERIFY(window->close());
         QCOMPARE(answerer.texts, QStringList());
+    }
+
+    void closedTabComesBackClean_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("byTab");
+        for (const char *entry : {"actInspection", "actWorkPlan", "actOrders", "actSmeta", "actRegularWork"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, its tab's ✕").arg(entry))) << QString::fromLatin1(entry) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, its title line's ✕").arg(entry))) << QString::fromLatin1(entry)
+                                                                                         << false;
+        }
+    }
+
+    // A work tab with a record chosen in each list and text typed into every part it shows
+    // (the head, «Состав», the tabs of its parts), closed by its tab's ✕ (another tab beside it)
+    // or its title line's ✕ with «Да» to its one question: opened again from the menu it
+    // shows none of what was typed, and neither its ✕ nor quitting asks.
+    void closedTabComesBackClean()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, byTab);
+        const QString code = panelCodeOfAction(entry);
+        if (byTab)
+            QVERIFY(program.open(entry == QLatin1String("actOrders") ? QStringLiteral("actSmeta") : QStringLiteral("actOrders")));
+        QWidget *dock = program.open(entry);
+        QVERIFY(dock);
+        QList<QAbstractBasePanel *> parts;
+        if (auto *panel = qobject_cast<QAbstractBasePanel *>(dock))
+            parts << panel;
+        parts += dock->findChildren<QAbstractBasePanel *>();
+        QStringList typedInto;
+        {
+            DialogAnswerer unasked({QMessageBox::No, QMessageBox::No});
+            for (QAbstractBasePanel *part : qAsConst(parts)) {
+                auto *list = qobject_cast<QReferencePanel *>(part);
+                bringIntoView(part);
+                if (list && list->cmbList->currentIndex() < 0 && list->cmbList->count() > 0)
+                    (void)clickRow(list, list->cmbList->codeAt(0));
+            }
+            for (QAbstractBasePanel *part : qAsConst(parts)) {
+                bringIntoView(part);
+                const QList<QWidget *> fields = typeableFields(part);
+                if (!fields.isEmpty()) {
+                    typeOver(fields.first(), typedFor(fields.first()));
+                    typedInto << fields.first()->objectName();
+                } else if (typeIntoCell(part)) {
+                    typedInto << part->metaObject()->className();
+                }
+            }
+            // A figure refused in a cell is told, not asked about.
+            for (const QString &text : unasked.texts)
+                QVERIFY2(!text.contains(notSaved), qPrintable(text));
+        }
+        QVERIFY2(typedInto.size() >= 2 || entry == QLatin1String("actRegularWork"), qPrintable(typedInto.join(',')));
+        const QString title = program.dockOf(code)->windowTitle();
+        const auto close = [&] {
+            if (byTab)
+                QVERIFY(clickTabClose(code));
+            else
+                (void)clickTitleClose(code);
+        };
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
+            close();
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.at(0).contains(QStringLiteral("«%1»").arg(title)), qPrintable(answerer.texts.at(0)));
+        }
+        QVERIFY(!window->panelCodes.contains(code));
+        VERIFY_NOTHING_ASKED(program, "the tab closed");
+
+        QWidget *again = program.open(entry);
+        QVERIFY(again);
+        for (QLineEdit *edit : again->findChildren<QLineEdit *>())
+            QVERIFY2(!edit->text().contains(QStringLiteral("Проверка")), qPrintable(edit->objectName()));
+        for (QPlainTextEdit *edit : again->findChildren<QPlainTextEdit *>())
+            QVERIFY2(!edit->toPlainText().contains(QStringLiteral("Проверка")), qPrintable(edit->objectName()));
+        VERIFY_NOTHING_ASKED(program, "opened again");
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            close();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QVERIFY(!window->panelCodes.contains(code));
     }
 };
 

@@ -401,6 +401,22 @@ private slots:
         QCOMPARE(units(), initialUnits);
     }
 
+    // Shift with a click selects the rows between for a group action, the record clicked
+    // shown; Ctrl+End with nothing typed chooses the last row alone.
+    void clickWithShiftSelectsAGroup()
+    {
+        UnitsPanel *panel = openWindow(0x27);
+        QVERIFY(panel);
+        clickRow(panel, 0);
+        clickRow(panel, 2, Qt::ShiftModifier);
+        QCOMPARE(panel->tblReference->selectedRows(0).size(), 3);
+        QCOMPARE(panel->cmbList->currentIndex(), 2);
+        QTest::keyClick(panel->tblReference, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(panel->cmbList->currentIndex(), 3);
+        QCOMPARE(panel->tblReference->selectedRows(0).size(), 1);
+        QCOMPARE(panel->tblReference->selectedRows(0).at(0).row(), 3);
+    }
+
     void groupDeletion_data()
     {
         QTest::addColumn<bool>("referenced");     // the second picked unit is used by a norm
