@@ -248,16 +248,10 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(program.dir.isValid());
-        initMonthNames();
-        registerBuiltInWindows();
+        QVERIFY(program.prepare());
     }
 
-    void init()
-    {
-        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
-        QVERIFY(program.start());
-    }
+    void init() { START_DEMO_PROGRAM(program); }
 
     void cleanup() { program.stop(); }
 

@@ -105,16 +105,10 @@ private slots:
         SKIP_WITHOUT_X();
         QVERIFY2(underXServer(), "the screens are judged under X only: run it through tests/support/with-x-server");
         SKIP_WITHOUT_PROGRAM("xprop", "x11-utils");
-        QVERIFY(program.dir.isValid());
-        initMonthNames();
-        registerBuiltInWindows();
+        QVERIFY(program.prepare());
     }
 
-    void init()
-    {
-        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
-        QVERIFY(program.start());
-    }
+    void init() { START_DEMO_PROGRAM(program); }
 
     void cleanup() { program.stop(); }
 
