@@ -1,8 +1,10 @@
 #include "connectionrecovery.h"
 
+#include "busydatabase.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "errdialog.h"
+#include "toldoncedialog.h"
 #include "maintransaction.h"
 #include "windowmessage.h"
 
@@ -109,19 +111,7 @@ void noteToldThisTurn()
 
 void showLostConnection(QWidget *parent, const QString &details, const QString &text)
 {
-    QPointer<QErrDialog> &shown = lostConnectionDialog();
-    if (shown && shown->isVisible()) {
-        if (!details.isEmpty())
-            shown->detailText = details;
-        shown->setMessage(text);
-        shown->raise();
-        return;
-    }
-    auto *dialog = new QErrDialog(parent, details);
-    dialog->setMessage(text);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    shown = dialog;
+    showToldOnce(lostConnectionDialog(), parent, details, text);
 }
 
 } // namespace
@@ -188,7 +178,8 @@ bool reopenConnection(QSqlDatabase db, QString *error)
 
 void noteSessionOpened(const QSqlDatabase &db)
 {
-    // No transaction of an earlier session goes on in it.
+    // No transaction of an earlier session goes on in it, nor was it found busy.
+    BusyDatabase::forget(db);
     transactionsBegun().remove(db.driver());
     lostConnections().remove(db.driver());
     failedThisTurn().remove(db.driver());
@@ -232,13 +223,24 @@ QSqlDatabase programConnectionOf(const QSqlQuery &query)
 bool execRead(QSqlQuery &query, const QString &statement)
 {
     const QSqlDatabase db = programConnectionOf(query);
-    if (!isServer(db))
-        return query.exec(statement);
+    // The action found the database busy at an earlier read: it stops there, and this read
+    // neither waits out the database again nor leaves the query with an earlier result.
+    if (BusyDatabase::foundThisTurn(db).isValid()) {
+        query.clear();
+        return false;
+    }
+    if (!isServer(db)) {
+        if (query.exec(statement))
+            return true;
+        BusyDatabase::noteFailure(db, query.lastError());
+        return false;
+    }
     // Asked before the statement: once it has met a lost server, libpq no longer knows.
     const bool outside = outsideTransaction(db);
     if (query.exec(statement))
         return true;
     noteFailedStatement(query);
+    BusyDatabase::noteFailure(db, query.lastError());
     if (!outside || !connectionLost(db) || !restoreLostConnection(db))
         return false;
     return query.exec(statement);

@@ -38,7 +38,10 @@ bool reopenConnection(QSqlDatabase db, QString *error = nullptr);
 // a writer's transaction, the connection is opened again and the statement run once
 // more. False when it still failed: the query holds the failure (or, when the connection
 // could not be opened again, no error and a closed connection), for errorMessage or
-// failureText to tell in words.
+// failureText to tell in words. After a read that found the database busy (busydatabase.h),
+// the reads of the same connection during this turn of the event loop are not run: false
+// at once, the query inactive and without an error, which errorMessage and failureText
+// tell as that busy database.
 bool execRead(QSqlQuery &query, const QString &statement);
 
 // For MainTransaction: a writer began a transaction on `db`; until its end is seen (the

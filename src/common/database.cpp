@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "busydatabase.h"
 #include "connectionrecovery.h"
 #include "damageddatabase.h"
 #include "dbconnection.h"
@@ -194,6 +195,12 @@ QString concurrentSaveText(const QSqlError &error)
 
 QString failureWords(const QSqlError &error)
 {
+    // A read that was not run because the action had found the database busy (execRead).
+    if (!error.isValid()) {
+        const QSqlError busy = BusyDatabase::foundThisTurn(mainDatabase);
+        if (busy.isValid())
+            return failureWords(busy);
+    }
     // A statement that failed without an error of its own did not reach the server: the
     // connection is gone (the driver runs nothing on a connection it found lost).
     if ((!error.isValid() && !DbDialect::isSqlite()) || isLostConnection(error))
@@ -257,8 +264,14 @@ void errorMessage(QWidget *parent, const QSqlQuery &query)
                              error.isValid() ? maskedErrorText(statement, error.text()) : QString());
         return;
     }
-    if (!error.isValid())
+    if (!error.isValid()) {
+        // A read not run: the action had found the database busy, which is told (once).
+        const QSqlDatabase db = programConnectionOf(query);
+        const QSqlError busy = BusyDatabase::foundThisTurn(db);
+        if (busy.isValid() && !query.isActive())
+            showFailureDialog(parent, maskPasswords(busy.text()), busy, db);
         return;
+    }
     debugSqlFailure(statement, error.text());
     // The dialog shows the driver's error text alone; the statement went to the debug output.
     if (isRefusedRight(error) && isPlainRead(statement)) {

@@ -1,4 +1,5 @@
 #include "errdialog.h"
+#include "toldoncedialog.h"
 
 #include "keyfilter.h"
 
@@ -203,6 +204,22 @@ bool QErrDialog::eventFilter(QObject *watched, QEvent *event)
     if (code != 0)
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+void showToldOnce(QPointer<QErrDialog> &shown, QWidget *parent, const QString &details, const QString &message)
+{
+    if (shown && shown->isVisible()) {
+        if (!details.isEmpty())
+            shown->detailText = details;
+        shown->setMessage(message);
+        shown->raise();
+        return;
+    }
+    auto *dialog = new QErrDialog(parent, details);
+    dialog->setMessage(message);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    shown = dialog;
 }
 
 void QErrDialog::pbExpand_clicked()

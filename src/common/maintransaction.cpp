@@ -1,11 +1,13 @@
 #include "maintransaction.h"
 #include "transactionowner.h"
 
+#include "busydatabase.h"
 #include "connectionrecovery.h"
 #include "damageddatabase.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "errdialog.h"
+#include "toldoncedialog.h"
 #include "failurewords.h"
 #include "writerturn.h"
 
@@ -74,8 +76,11 @@ bool beginOn(QSqlDatabase db, QSqlError *error)
         WriterTurn turn(db);
         begun = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
     }
-    if (begun)
+    if (begun) {
+        // The write lock is this writer's: nobody holds the database any more.
+        BusyDatabase::forget(db);
         return true;
+    }
     *error = query.lastError();
     return false;
 }
@@ -153,22 +158,23 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
     if (!damaged.isEmpty()) {
         // Every statement on the file may meet the damage: told once while on the screen.
         static QPointer<QErrDialog> shown;
-        if (shown && shown->isVisible()) {
-            shown->detailText = details;
-            shown->raise();
-            return;
-        }
-        shown = new QErrDialog(parent, details);
-        shown->setMessage(damaged);
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        shown->show();
+        showToldOnce(shown, parent, details, damaged);
         return;
     }
-    auto *dialog = new QErrDialog(parent, details);
     // A failure the program knows (a busy database, a clash with another user's work, a
     // figure too large) is told in words (the driver's text stays behind "Подробнее"); the
     // writer has rolled back.
     const QString words = failureWords(error);
+    // A busy database stops the action (busydatabase.h); its failures, and the reads it
+    // did not run, are told by one dialog while it is on the screen.
+    BusyDatabase::noteFailure(db, error);
+    const QSqlError busy = BusyDatabase::foundThisTurn(db);
+    if (busy.isValid() && !words.isEmpty() && words == failureWords(busy)) {
+        static QPointer<QErrDialog> shown;
+        showToldOnce(shown, parent, details, words);
+        return;
+    }
+    auto *dialog = new QErrDialog(parent, details);
     if (!words.isEmpty())
         dialog->setMessage(words);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

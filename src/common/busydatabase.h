@@ -1,0 +1,26 @@
+#pragma once
+// A database busy with another user's work (a lock or a statement the server gave up at
+// the time limits its administrator set, a SQLite file held past the connection's wait) is
+// told once per user action. The action stops at its first read that finds it so: the
+// reads of the same connection after it, during this turn of the event loop, are not run
+// (execRead gives false at once), so that the user waits out one read, not each of the
+// action's lists in turn; and the failures of the action share one dialog
+// (showFailureDialog).
+#include <QSqlError>
+
+class QSqlDatabase;
+
+namespace BusyDatabase {
+
+// Notes a failed statement of `db` (mainDatabase or fiasDatabase): when the database was
+// busy, the reads of `db` that follow during this turn of the event loop are not run.
+void noteFailure(const QSqlDatabase &db, const QSqlError &error);
+
+// The failure that found `db` busy during this turn of the event loop; invalid when none
+// did. A read of `db` then is not run.
+QSqlError foundThisTurn(const QSqlDatabase &db);
+
+// `db` is found free again (a new session, SQLite's write lock taken): its reads run.
+void forget(const QSqlDatabase &db);
+
+} // namespace BusyDatabase
