@@ -25,6 +25,20 @@ DocumentOpener documentOpener = [](const QString &path) {
 // Longest wait for one conversion: a converter that hangs must not hang the program.
 const int conversionTimeoutMs = 180000;
 
+// A page of the help window that says in words why it shows no manual.
+QString helpPageOfWords(const QString &words)
+{
+    return QStringLiteral("<html><body><p>%1</p></body></html>").arg(words.toHtmlEscaped());
+}
+
+// The words for a manual that is not there.
+QString missingHelpText(const QString &documentPath)
+{
+    return QObject::tr("Справка не найдена: нет файла «%1». Файл справки Help/Velmora_help.docx кладут в папку "
+                       "программы (ту, в которой она запускается) при её подготовке; обратитесь к администратору.")
+        .arg(QDir::toNativeSeparators(documentPath));
+}
+
 } // namespace
 
 QString helpDocumentPath()
@@ -91,9 +105,11 @@ QWebView *openHelpDocumentWindow(const QString &documentPath)
         if (!html.isEmpty()) {
             QObject::connect(view, &QWebView::loadFinished, view, [loading]() mutable { loading.reset(); });
             view->load(QUrl::fromLocalFile(html));
-        }
-        else if (documentOpener)
+        } else if (documentOpener) {
             documentOpener(documentPath);
+        }
+    } else {
+        view->setHtml(helpPageOfWords(missingHelpText(documentPath)));
     }
     view->show();
     return view;

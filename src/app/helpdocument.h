@@ -2,7 +2,7 @@
 // The user manual "Help/Velmora_help.docx" of the program folder, shown in a window of its
 // own titled "Справка по работе с программой": converted to HTML by LibreOffice and shown
 // in a web view; when it cannot be converted the desktop's viewer opens it, and the
-// window stays empty.
+// window stays empty. A manual that is not there is told in the window in words.
 #include <QString>
 
 #include <functional>

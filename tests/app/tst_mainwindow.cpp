@@ -10,7 +10,9 @@
 #include "usersettings.h"
 
 #include <QAction>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QWebFrame>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
@@ -229,7 +231,9 @@ private slots:
         QTRY_VERIFY(second.isNull());
     }
 
-    void helpOpensAWindowOfItsOwnEvenWithoutTheDocument()
+    // «Справка» over a program folder without the manual: each choice opens a window of its
+    // own that says in words which file is missing (a window left empty says nothing).
+    void helpWithoutTheDocumentSaysWhatIsMissing()
     {
         QStringList opened;
         const DocumentOpener previous = setHelpDocumentOpener([&opened](const QString &path) {
@@ -240,12 +244,11 @@ private slots:
         QTemporaryDir program;
         setProgramFolder(program.path());
         const QString path = helpDocumentPath();
-        setProgramFolder(QString());
         QCOMPARE(path, program.path() + QStringLiteral("/Help/Velmora_help.docx"));
-        QFile::remove(path);
         const int before = QApplication::topLevelWidgets().size();
         window->ui->actHelp->trigger();
         window->ui->actHelp->trigger();
+        setProgramFolder(QString());
         QList<QWebView *> views;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *view = qobject_cast<QWebView *>(w))
@@ -263,12 +266,56 @@ private slots:
                 QVERIFY2(view->width() <= screen.width() && view->height() <= screen.height(),
                          qPrintable(QStringLiteral("%1×%2").arg(view->width()).arg(view->height())));
             QVERIFY(view->isVisible());
+            const QString shown = view->page()->mainFrame()->toPlainText().simplified();
+            QVERIFY2(shown.startsWith(QStringLiteral("Справка не найдена: нет файла «%1».").arg(path)),
+                     qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("Help/Velmora_help.docx")) && shown.contains(QStringLiteral("папку программы")),
+                     qPrintable(shown));
         }
         QVERIFY(opened.isEmpty());
         views.first()->close();
         QVERIFY(views.last()->isVisible());
         qDeleteAll(views);
         setHelpDocumentOpener(previous);
+    }
+
+    // A program folder prepared as the README's roads prepare one (scripts/program-folder,
+    // also run by scripts/run): the manual «Справка» reads is there, the delivered one, and
+    // so are the templates and the reports' folder; prepared again, what the folder holds
+    // stays.
+    void preparedProgramFolderHoldsTheManual()
+    {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("program folder"));
+        for (int round = 0; round < 2; ++round) {
+            QProcess script;
+            script.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/program-folder"), {folder});
+            QVERIFY(script.waitForFinished(30000));
+            QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0,
+                     script.readAllStandardError().constData());
+            if (round == 0) {
+                QFile ini(folder + QStringLiteral("/Velmora.ini"));
+                QVERIFY(ini.open(QIODevice::WriteOnly));
+                ini.write("[Login]\n");
+            }
+        }
+        setProgramFolder(folder);
+        const QString help = helpDocumentPath();
+        const QString templates = templatesFolder();
+        setProgramFolder(QString());
+        QFile shown(help);
+        QFile delivered(QStringLiteral(VELMORA_SOURCE_DIR "/resources/help/Velmora_help.docx"));
+        QVERIFY2(shown.open(QIODevice::ReadOnly), qPrintable(help));
+        QVERIFY(delivered.open(QIODevice::ReadOnly));
+        QCOMPARE(shown.readAll(), delivered.readAll());
+        QVERIFY(QFileInfo(templates + QStringLiteral("/README.md")).isFile());
+        QVERIFY(QFileInfo(folder + QStringLiteral("/Reports")).isDir());
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/Velmora.ini")).size(), qint64(8));
+        // A folder name is required.
+        QProcess bare;
+        bare.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/program-folder"), QStringList());
+        QVERIFY(bare.waitForFinished(30000));
+        QCOMPARE(bare.exitCode(), 2);
     }
 };
 
