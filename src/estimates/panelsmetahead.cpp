@@ -586,7 +586,14 @@ void PanelSmetaHead::changeCriteria()
         return;
     }
     const bool estimateShown = !formRecordCode().isEmpty();
+    // A house chosen over the estimate shown is the new estimate's and narrows the list, as
+    // one chosen with none shown: the clearing for the new estimate keeps it.
+    const QString chosenHouse = sender() == cmbHouse ? cmbHouse->currentCode() : QString();
     cmbList->setCurrentIndex(-1);
+    if (!chosenHouse.isEmpty() && cmbHouse->currentCode() != chosenHouse) {
+        const QSignalBlocker quiet(cmbHouse);
+        cmbHouse->select(chosenHouse);
+    }
     listCriteria.take();
     populateList();
     tblReference->clearSelection();
@@ -650,7 +657,7 @@ void PanelSmetaHead::pbContextSearchAddress_clicked()
 void PanelSmetaHead::ContextAddress(QString AddressKey)
 {
     // A search cancelled (Esc, "Отмена") calls nothing and changes nothing.
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void PanelSmetaHead::TabDblClicked()
