@@ -578,7 +578,8 @@ QString PanelSmetaHead::shownHouseName() const
 void PanelSmetaHead::changeCriteria()
 {
     // A house chosen for an estimate whose house is gone is its input: the estimate stays.
-    if (sender() == cmbHouse && mendsGoneHouse())
+    const bool houseChosen = sender() == cmbHouse;
+    if (houseChosen && mendsGoneHouse())
         return;
     disconnectCriteria();
     if (!criteriaMayChange()) {
@@ -588,7 +589,7 @@ void PanelSmetaHead::changeCriteria()
     const bool estimateShown = !formRecordCode().isEmpty();
     // A house chosen over the estimate shown is the new estimate's and narrows the list, as
     // one chosen with none shown: the clearing for the new estimate keeps it.
-    const QString chosenHouse = sender() == cmbHouse ? cmbHouse->currentCode() : QString();
+    const QString chosenHouse = houseChosen ? cmbHouse->currentCode() : QString();
     cmbList->setCurrentIndex(-1);
     if (!chosenHouse.isEmpty() && cmbHouse->currentCode() != chosenHouse) {
         const QSignalBlocker quiet(cmbHouse);
