@@ -139,9 +139,9 @@ private slots:
 
     void comboRoads_data()
     {
-        QTest::addColumn<QString>("steps");  // in order: focus, open, program, down, click, enter, escape, typed, search
+        QTest::addColumn<QString>("steps");  // in order: focus, away, open, program, down, click, enter, escape, typed, search
         QTest::addColumn<bool>("typed");
-        QTest::newRow("program's choice") << "program" << false;
+        QTest::newRow("program's choice, the focus elsewhere") << "away program" << false;
         QTest::newRow("program's choice into the focused combo") << "focus program" << false;
         QTest::newRow("program's choice with the list open") << "open program" << false;
         QTest::newRow("list closed by Esc, then the program's choice") << "open escape program" << false;
@@ -149,7 +149,7 @@ private slots:
         QTest::newRow("an item clicked in the list") << "open click" << true;
         QTest::newRow("Down and Enter in the list") << "open down enter" << true;
         QTest::newRow("a name typed, Tab") << "focus typed" << true;
-        QTest::newRow("handed over by a search") << "search" << true;
+        QTest::newRow("handed over by a search, the focus elsewhere") << "away search" << true;
         QTest::newRow("handed over by a search into the focused combo") << "focus search" << true;
     }
 
@@ -179,6 +179,10 @@ private slots:
                 combo->setFocus();
                 QApplication::processEvents();
                 QVERIFY(combo->hasFocus());
+            } else if (step == QLatin1String("away")) {
+                next->setFocus();
+                QApplication::processEvents();
+                QVERIFY(next->hasFocus());
             } else if (step == QLatin1String("open")) {
                 QVERIFY(PopupKeys::openList(combo));
             } else if (step == QLatin1String("program")) {

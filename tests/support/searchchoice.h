@@ -1,6 +1,7 @@
 #pragma once
 // A context search ("Поиск" beside a house or a job) opened by its button, a part of the name
-// typed into it as a user types, and what it found taken with "OK".
+// typed into it as a user types (the search the active window), and what it found taken with
+// "OK".
 #include "searchcancel.h"
 #include "usertyping.h"
 
@@ -16,6 +17,8 @@ inline bool choose(QAbstractButton *button, const QString &fragment)
         return false;
     if (!QTest::qWaitFor([&search] { return search && search->panel->edSearch; }, 5000))
         return false;
+    // The search is the window the user works in, as the window system makes it.
+    QApplication::setActiveWindow(search);
     search->panel->edSearch->setFocus();
     typeText(search->panel->edSearch, fragment);
     if (!QTest::qWaitFor([&search] { return search && search->panel->pbOk->isEnabled(); }, 5000))
