@@ -578,7 +578,8 @@ QString PanelSmetaHead::shownHouseName() const
 void PanelSmetaHead::changeCriteria()
 {
     // A house chosen for an estimate whose house is gone is its input: the estimate stays.
-    if (sender() == cmbHouse && mendsGoneHouse())
+    const bool houseChosen = sender() == cmbHouse;
+    if (houseChosen && mendsGoneHouse())
         return;
     disconnectCriteria();
     if (!criteriaMayChange()) {
@@ -586,7 +587,14 @@ void PanelSmetaHead::changeCriteria()
         return;
     }
     const bool estimateShown = !formRecordCode().isEmpty();
+    // A house chosen over the estimate shown is the new estimate's and narrows the list, as
+    // one chosen with none shown: the clearing for the new estimate keeps it.
+    const QString chosenHouse = houseChosen ? cmbHouse->currentCode() : QString();
     cmbList->setCurrentIndex(-1);
+    if (!chosenHouse.isEmpty() && cmbHouse->currentCode() != chosenHouse) {
+        const QSignalBlocker quiet(cmbHouse);
+        cmbHouse->select(chosenHouse);
+    }
     listCriteria.take();
     populateList();
     tblReference->clearSelection();
@@ -650,7 +658,7 @@ void PanelSmetaHead::pbContextSearchAddress_clicked()
 void PanelSmetaHead::ContextAddress(QString AddressKey)
 {
     // A search cancelled (Esc, "Отмена") calls nothing and changes nothing.
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void PanelSmetaHead::TabDblClicked()

@@ -343,9 +343,7 @@ void PanelZvHouseConstructions::pbContextSearchAddress_clicked()
 void PanelZvHouseConstructions::ContextAddress(QString AddressKey)
 {
     // The house the user found: chosen by the user as in the combo.
-    houseSearched = true;
-    cmbHouse->select(AddressKey);
-    houseSearched = false;
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void PanelZvHouseConstructions::operateColumnInfo()
@@ -465,7 +463,7 @@ bool PanelZvHouseConstructions::typedAreaMayGo()
     // Only the user's own choice of a house asks: a row loaded (asked before), a save or a
     // clearing have settled what the form keeps.
     const QString house = cmbHouse->currentCode();
-    if ((!cmbHouse->changedByUser() && !houseSearched) || house == areaHouse || !areaTyped())
+    if (!cmbHouse->changedByUser() || house == areaHouse || !areaTyped())
         return true;
     if (confirmed(tr("Общая площадь дома «%1» не сохранена. Показать другой дом и отказаться от неё?")
                       .arg(areaHouseName)))

@@ -93,8 +93,6 @@ private:
     // typed goes with it, or the user agrees to drop it; else the house shown before is
     // chosen again, its area kept.
     bool typedAreaMayGo();
-    // The house search has handed a house over.
-    bool houseSearched = false;
     // The row shown when the house was last chosen: the list narrowed to the house keeps
     // it, so that the row given another house stays the record that Ok updates, not a new
     // one it inserts.

@@ -772,7 +772,7 @@ void PanelZvInspectionSheets::pbContextSearchAddress_clicked()
 
 void PanelZvInspectionSheets::ContextAddress(QString AddressKey)
 {
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void PanelZvInspectionSheets::TabDblClicked()

@@ -154,7 +154,7 @@ void OrderCriteriaPanel::pbContextSearchAddress_clicked()
 
 void OrderCriteriaPanel::ContextAddress(QString AddressKey)
 {
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void OrderCriteriaPanel::pbContextSearchJob_clicked()

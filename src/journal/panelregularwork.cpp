@@ -267,7 +267,7 @@ void PanelRegularWork::pbContextSearchAddress_clicked()
 
 void PanelRegularWork::ContextAddress(QString AddressKey)
 {
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void PanelRegularWork::pbContextSearchJob_clicked()
@@ -280,7 +280,7 @@ void PanelRegularWork::pbContextSearchJob_clicked()
 
 void PanelRegularWork::ContextJob(QString JobKey)
 {
-    pnlJob->setKey(JobKey);
+    pnlJob->chooseKey(JobKey);
 }
 
 // ---- the record protocol: nothing of its own -------------------------------------

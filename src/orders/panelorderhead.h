@@ -134,6 +134,12 @@ public:
     // Whether input no save has written would go with the order the form shows: the head's
     // own, a new order typed, or the jobs of "Состав" (the dock's other tab follows the head).
     bool inputAtStake();
+    // What goes with the dock's input not saved, naming the order the form shows, in words
+    // that follow a window's name: "изменения наряд-заказа №7 от 03.12.2026" (with `lines`, the
+    // jobs of "Состав" holding input: "… и его строк на вкладке «Состав»"), "новая заявка".
+    QString unsavedOrderWords(bool lines);
+    // The same as the first sentence of a question: "Изменения … не сохранены".
+    QString unsavedOrderText(bool lines);
     // A plan and order the dock was asked to follow while the head held unsaved input: the
     // form stays as it is, says what waits (in the caption of its divider), and takes them
     // up at its next clearing (Esc).

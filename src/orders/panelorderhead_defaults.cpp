@@ -313,7 +313,7 @@ void PanelOrderHead::pbContextSearchAddress_clicked()
 
 void PanelOrderHead::ContextAddress(QString AddressKey)
 {
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 bool PanelOrderHead::refuseWithoutOrder(const QString &text)

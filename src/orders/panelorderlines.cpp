@@ -425,9 +425,8 @@ void PanelOrderLines::pbContextSearchJob_clicked()
 
 void PanelOrderLines::ContextJob(QString JobKey)
 {
-    jobHierarchy->setKey(JobKey);
     // The job the user found is the user's choice in the picker.
-    TypedInput::mark(jobHierarchy);
+    jobHierarchy->chooseKey(JobKey);
     jobKey = jobHierarchy->currentKey();
     JobKeyChanged();
 }

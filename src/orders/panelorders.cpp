@@ -60,6 +60,16 @@ QString PanelOrders::listQuery() { return QString(); }
 void PanelOrders::fillFields(QSqlQuery) {}
 void PanelOrders::beforeInsert() {}
 
+QString PanelOrders::unsavedInputText()
+{
+    return head->unsavedOrderText(partsHoldInput(lines, true));
+}
+
+QString PanelOrders::unsavedInputWords()
+{
+    return head->unsavedOrderWords(partsHoldInput(lines, true));
+}
+
 void PanelOrders::GetInfoFromInfoKey(QString InfoKey)
 {
     const OrderInfoKey parts = OrderInfoKey::parse(InfoKey);

@@ -33,6 +33,9 @@ public:
     QString listQuery() override;
     void fillFields(QSqlQuery query) override;
     void beforeInsert() override;
+    // The head names the order shown and what of it (its head, its jobs) holds input.
+    QString unsavedInputText() override;
+    QString unsavedInputWords() override;
 
 public slots:
     void operateClearing(bool changeFocus) override;

@@ -313,6 +313,8 @@ void QReferencePanel::loadRecord()
     switch (lastReadOutcome()) {
     case ReadOutcome::Shown:
         formCode = code;
+        namedCode = code;
+        formName = listedName(code);
         break;
     case ReadOutcome::NotStored:
         formCode.clear();
@@ -377,18 +379,26 @@ QString QReferencePanel::unsavedRecordNamed() const
         return QString();
     if (formCode.isEmpty())
         return tr("изменения новой записи");
+    QString name = listedName(formCode);
+    if (name.isEmpty() && namedCode == formCode)
+        name = formName;
+    return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
+}
+
+QString QReferencePanel::listedName(const QString &code) const
+{
     const QAbstractItemModel *model = tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
-        if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode) {
-            // The name the list's combo shows; where it is empty (a short code not given), the
-            // first text the table shows in the row.
-            QString name = model->index(row, cmbList->modelColumn()).data(Qt::DisplayRole).toString();
-            for (int column = 0; name.isEmpty() && column < model->columnCount(); ++column) {
-                if (!tblReference->isColumnHidden(column))
-                    name = model->index(row, column).data(Qt::DisplayRole).toString();
-            }
-            return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
+        if (model->index(row, 1).data(Qt::DisplayRole).toString() != code)
+            continue;
+        // The name the list's combo shows; where it is empty (a short code not given), the
+        // first text the table shows in the row.
+        QString name = model->index(row, cmbList->modelColumn()).data(Qt::DisplayRole).toString();
+        for (int column = 0; name.isEmpty() && column < model->columnCount(); ++column) {
+            if (!tblReference->isColumnHidden(column))
+                name = model->index(row, column).data(Qt::DisplayRole).toString();
         }
+        return name;
     }
     return QString();
 }

@@ -178,6 +178,12 @@ protected:
 
 private:
     QString formCode;
+    // The name the list gave the record of `namedCode` as it was shown: the questions name it
+    // by it when the list, filled anew (another filter), no longer holds it.
+    QString namedCode;
+    QString formName;
+    // The name the list gives the record of `code` (empty when it does not hold it).
+    QString listedName(const QString &code) const;
     bool listReadFailed = false;  // the last fill could not read the list, which held formCode
     // The code of the record the form shows: the list's current one, or, while the list could
     // not be read, the one the form was loaded with.

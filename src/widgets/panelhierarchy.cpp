@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "database.h"
 #include "qpopcombobox.h"
+#include "typedinput.h"
 
 #include <QGridLayout>
 #include <QStringList>
@@ -193,6 +194,16 @@ void PanelHierarchy::setKey(const QString &key)
     if (!key.isEmpty() && currentKey() != key)
         holdUnlistedKey(key);
     ready = true;
+}
+
+void PanelHierarchy::chooseKey(const QString &key)
+{
+    const QString before = currentKey();
+    setKey(key);
+    if (!built() || currentKey() == before)
+        return;
+    for (int level = 0; level < levels; ++level)
+        TypedInput::mark(cmbName[level]);
 }
 
 void PanelHierarchy::holdUnlistedKey(const QString &key)

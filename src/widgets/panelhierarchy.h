@@ -23,6 +23,10 @@ public:
     // same: the top level holds it, marked "нет в списке", and currentKey() gives it until the
     // user chooses another, so that a save the user did not touch here keeps it.
     void setKey(const QString &key);
+    // The node the user chose by another road than the levels' lists (a search): shown as
+    // setKey shows it, and, when it is another than the one shown, the user's choice (the
+    // levels marked as typed into).
+    void chooseKey(const QString &key);
 
     QString table;
     QString nameColumn;

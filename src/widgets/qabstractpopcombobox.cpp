@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -46,6 +47,8 @@ QAbstractPopComboBox::QAbstractPopComboBox(QWidget *parent, bool clearInvalidate
     // Connected first: the item of an unlisted code is gone before any form hears of the change.
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QAbstractPopComboBox::currentItemChanged);
+    // The item taken from the open list has been told: what comes after is no longer its.
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this] { listClosing = false; });
 }
 
 QAbstractPopComboBox::~QAbstractPopComboBox()
@@ -304,7 +307,17 @@ void QAbstractPopComboBox::selectTypedName()
 
 bool QAbstractPopComboBox::changedByUser() const
 {
-    return userChanging > 0 || hasFocus() || (view() && view()->isVisible());
+    return userChanging > 0 || listClosing;
+}
+
+void QAbstractPopComboBox::chooseAsUser(const QString &code)
+{
+    ++userChanging;
+    select(code);
+    const int row = currentIndex();
+    if (row >= 0)
+        emit activated(row);
+    --userChanging;
 }
 
 void QAbstractPopComboBox::setChecksBeforeFocusMoves(bool early)
@@ -553,4 +566,16 @@ void QAbstractPopComboBox::showPopup()
     if (view())
         view()->setMinimumWidth(view()->sizeHintForColumn(0) + 25);
     QComboBox::showPopup();
+}
+
+void QAbstractPopComboBox::hidePopup()
+{
+    // The list hides itself before it hands over the item the user took in it; a list closed
+    // without a choice (Esc, a click outside) leaves the mark until the events at hand are
+    // handled.
+    if (view() && view()->isVisible() && !listClosing) {
+        listClosing = true;
+        QTimer::singleShot(0, this, [this] { listClosing = false; });
+    }
+    QComboBox::hidePopup();
 }

@@ -47,10 +47,15 @@ public:
     // Every such combo within the widget reads its list again, keeping its choice.
     static void readListsAgainWithin(QWidget *within);
 
-    // Whether the change of the current item under way is the user's: made by the combo's
-    // handling of the user's keys, wheel, list or typed name (also as the focus leaves it),
-    // or while the combo has the focus or its list open.
+    // Whether the change of the current item under way is the user's, by the road it came:
+    // the combo's handling of the user's keys, wheel or typed name (also as the focus leaves
+    // it), an item taken from its open list, or a choice made elsewhere (chooseAsUser). Where
+    // the focus is tells nothing: what the program puts into the combo is never the user's.
     bool changedByUser() const;
+    // The code the user chose by another road than the combo's own (a search, a picker
+    // dialog): chosen as an item of its list is, the user's change (changedByUser, the mark of
+    // typed input) told by `activated`.
+    void chooseAsUser(const QString &code);
 
     // The name the user typed that no item holds, wiped as the focus left the field (see
     // above); empty when there is none.
@@ -75,6 +80,7 @@ public:
     // Code of a row of the shown model ("" when there is none).
     QString codeAt(int row) const;
     void showPopup() override;
+    void hidePopup() override;
     QSize minimumSizeHint() const override;
     // What the style keeps around the text field: the frame, padding and arrow.
     int aroundEditField() const;
@@ -149,6 +155,9 @@ private:
     bool readingAgain = false;
     bool unlistedHint = false;
     int userChanging = 0;  // the combo handles the user's key, wheel or typed name
+    // The open list closed as the user takes an item from it (a click, Enter): the item
+    // chosen next, in the same event, is the user's.
+    bool listClosing = false;
     int checkingTypedText = 0;
     bool checkedBeforeLeaving = false;  // checked as the focus was about to go
     bool checksEarly = false;

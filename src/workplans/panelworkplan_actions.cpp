@@ -53,7 +53,7 @@ void PanelWorkPlan::pbContextSearchAddress_clicked()
 
 void PanelWorkPlan::ContextAddress(QString AddressKey)
 {
-    cmbHouse->select(AddressKey);
+    cmbHouse->chooseAsUser(AddressKey);
 }
 
 void PanelWorkPlan::pbPrint_clicked()

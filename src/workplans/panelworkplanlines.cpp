@@ -855,7 +855,7 @@ void PanelWorkPlanLines::pbContextSearchJob_clicked()
 void PanelWorkPlanLines::ContextJob(QString JobKey)
 {
     // A search cancelled calls nothing: the line stays as it is.
-    pnlJob->setKey(JobKey);
+    pnlJob->chooseKey(JobKey);
     jobPicked();
 }
 

@@ -2,7 +2,8 @@
 // the program started on the demo: a work tab closed by its title line's button is gone like
 // one closed by its tab's; Esc in a book over a name and a text typed into its list asks once;
 // a member deleted leaves nothing unsaved; the material books' "Поиск" keeps the record shown
-// and asks before dropping a typed price; another full name picked in the coefficients asks; a
+// and asks before dropping a typed price; another full name picked in the coefficients asks
+// (both questions name the record shown, though the list refilled no longer holds it); a
 // person found a duplicate keeps the book and what was typed ("Нет" preselected); the
 // materials calculator asks before a typed price goes; a date refused in a tab not shown brings
 // its tab back, so that no key lands in a window the user does not see. The program's own
@@ -212,7 +213,8 @@ private slots:
     }
 
     // «Цены материалов» and «Остатки материалов»: a figure typed over a record, "Поиск" by a
-    // number the record does not have: asked; "Нет" keeps the list, the record and the figure.
+    // number the record does not have: asked, naming the record; "Нет" keeps the list, the
+    // record and the figure.
     // "Поиск" by the record's own number: no question, the record stays chosen, and Ok writes
     // it (no second row). Nothing typed: the record leaves without a question.
     void materialSearchKeepsTheRecord_data()
@@ -246,6 +248,8 @@ private slots:
         const QString code = dated->cmbList->currentCode();
         QVERIFY(!code.isEmpty());
         const int rows = countOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        const QString name = dated->cmbList->currentText();
+        QVERIFY(!name.isEmpty());
         typeOver(dated->edValue, QStringLiteral("70"));
 
         {
@@ -255,6 +259,7 @@ private slots:
             QApplication::processEvents();
             QCOMPARE(answerer.texts.size(), 2);  // the search's question, then the one of the input
             QVERIFY2(answerer.texts.last().contains(notSaved), qPrintable(answerer.texts.last()));
+            QVERIFY2(answerer.texts.last().contains(QStringLiteral("«%1»").arg(name)), qPrintable(answerer.texts.last()));
         }
         QCOMPARE(dated->cmbList->currentCode(), code);
         QCOMPARE(dated->edValue->dbText().toDouble(), 70.0);
@@ -292,7 +297,7 @@ private slots:
     }
 
     // «Коэффициенты»: «Накладные расходы» shown, 0,95 typed, another name picked in
-    // «Наименование полное»: asked; "Нет" keeps the name, the figure and the record; "Да"
+    // «Наименование полное»: asked, naming the record shown; "Нет" keeps the name, the figure and the record; "Да"
     // clears the form for a new record of that name, which Ok stores with nothing of the
     // record left.
     void coefficientNameAsks()
@@ -304,6 +309,8 @@ private slots:
         QVERIFY(chooseRowShowing(koeff, QStringLiteral("Накладные расходы"), 2));
         const QString code = koeff->cmbList->currentCode();
         QCOMPARE(koeff->edShortName->text(), QStringLiteral("НР"));
+        const QString name = koeff->cmbList->currentText();
+        QVERIFY(name.startsWith(QStringLiteral("Накладные расходы")));
         typeOver(koeff->edValue, QStringLiteral("0,95"));
         const int shown = koeff->cmbKoefName->currentIndex();
         QVERIFY(shown >= 0 && shown + 1 < koeff->cmbKoefName->count());
@@ -316,6 +323,7 @@ private slots:
         };
         const AskedQuestion no = answerQuestion(pick, false);
         QVERIFY2(no.text.contains(notSaved), qPrintable(no.text));
+        QVERIFY2(no.text.contains(QStringLiteral("«%1»").arg(name)), qPrintable(no.text));
         QVERIFY(no.noPreselected);
         QCOMPARE(koeff->cmbKoefName->currentText(), QStringLiteral("Накладные расходы"));
         QCOMPARE(koeff->cmbList->currentCode(), code);
@@ -323,6 +331,7 @@ private slots:
 
         const AskedQuestion yes = answerQuestion(pick, true);
         QVERIFY2(yes.text.contains(notSaved), qPrintable(yes.text));
+        QVERIFY2(yes.text.contains(QStringLiteral("«%1»").arg(name)), qPrintable(yes.text));
         QCOMPARE(koeff->cmbList->currentCode(), QString());
         QCOMPARE(koeff->edShortName->text(), QString());
         QCOMPARE(koeff->edValue->text(), QString());

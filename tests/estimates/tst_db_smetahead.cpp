@@ -16,6 +16,8 @@
 #include "qpoptableview.h"
 #include "qprndialog.h"
 #include "qpopnamelistcombobox.h"
+#include "refbookharness.h"
+#include "searchchoice.h"
 
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -160,13 +162,60 @@ private slots:
         dock.head->pnlPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("11"));
         QCOMPARE(dock.listedKeys(), QStringList{"2"});
         QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("30.11.2026"));
-        // Choosing a house while an estimate is shown starts a new one and lists every house.
-        dock.head->cmbList->select(QStringLiteral("2"));
-        QCOMPARE(dock.head->smetaKey, QStringLiteral("2"));
-        dock.head->cmbHouse->select(QStringLiteral("1"));
+        // Choosing a house while an estimate is shown starts a new one of that house and lists
+        // that house's, as with none shown.
+        dock.head->pnlPeriod->setPeriod(QStringLiteral("2026"), QStringLiteral("12"));
+        dock.head->cmbList->select(QStringLiteral("3"));
+        QCOMPARE(dock.head->smetaKey, QStringLiteral("3"));
+        dock.head->cmbHouse->select(QStringLiteral("3"));
         QCOMPARE(dock.head->cmbList->currentCode(), QString());
-        QCOMPARE(dock.head->cmbHouse->currentCode(), QString());
-        QCOMPARE(dock.listedKeys(), QStringList{"2"});
+        QCOMPARE(dock.head->cmbHouse->currentCode(), QStringLiteral("3"));
+        QCOMPARE(dock.listedKeys(), QStringList{"5"});
+    }
+
+    void houseOverShownEstimate_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("taken from its list") << false;
+        QTest::newRow("found by «Поиск»") << true;
+    }
+
+    // Estimate 3 shown, nothing typed: a house picked in «Дом» starts a new estimate of that
+    // house without a question, the list narrowed to that house's estimates; Ok stores the new
+    // estimate with it.
+    void houseOverShownEstimate()
+    {
+        QFETCH(bool, search);
+        TESTDB_EXEC(QStringLiteral(
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (3, '2026-12-07', '2', 2);\n"
+            "INSERT INTO zv_Smeta (Smeta_key, Smeta_date, Smeta_number, house_code) VALUES (5, '2026-12-07', '10', 3);\n"));
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QVERIFY(dock.showEstimate(QStringLiteral("3")));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        QApplication::processEvents();
+        {
+            SmetaTest::QuestionWatch watch(QMessageBox::No);
+            if (search)
+                QVERIFY(SearchChoice::choose(dock.head->pbContextSearchAddress, QStringLiteral("Луговой")));
+            else
+                QVERIFY(RefBookTest::RefBook::pick(dock.head->cmbHouse, QStringLiteral("пр. Луговой д. 10")));
+            QApplication::processEvents();
+            QCOMPARE(watch.texts, QStringList());
+        }
+        QCOMPARE(dock.head->cmbList->currentCode(), QString());
+        QCOMPARE(dock.head->cmbHouse->currentCode(), QStringLiteral("3"));
+        QCOMPARE(dock.listedKeys(), QStringList{"5"});
+        QCOMPARE(dock.lines->smetaKey, QString());
+        {
+            SmetaTest::QuestionWatch watch(QMessageBox::No);
+            dock.saveHead();
+            QApplication::processEvents();
+            QCOMPARE(watch.texts, QStringList());
+        }
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT house_code FROM zv_Smeta WHERE Smeta_key NOT IN (1, 3, 5)")),
+                 QStringList{"3"});
+        QCOMPARE(SmetaTest::rows(QStringLiteral("SELECT house_code FROM zv_Smeta WHERE Smeta_key = 3")), QStringList{"2"});
     }
 
     void houseSearch()

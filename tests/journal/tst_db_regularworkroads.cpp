@@ -2,8 +2,10 @@
 // then each road a user takes in the window: a listed order clicked, Down in the list, the
 // period's end moved, another house, another job, Alt+R (also Alt+К): none of them drops a
 // figure, none asks, and the figures still count as typed; Esc asks once, "Нет" keeping them.
-// Nothing typed: no road asks.
+// Nothing typed: no road asks. A house or a job found by «Поиск» is the user's choice, as one
+// taken from its list: closing the window asks.
 #include "regularworkharness.h"
+#include "searchchoice.h"
 
 #include "panelhierarchy.h"
 #include "qabstractbasepanel.h"
@@ -149,6 +151,31 @@ private slots:
             take(road);
         QCOMPARE(answerer.texts, QStringList());
         QVERIFY(!closingAsks(form->window.get()));
+    }
+
+    void searchedChoiceAsks_data()
+    {
+        QTest::addColumn<bool>("job");
+        QTest::newRow("a house found") << false;
+        QTest::newRow("a job found") << true;
+    }
+
+    // Nothing typed, a house or a job found by «Поиск» and taken with "OK": closing asks.
+    void searchedChoiceAsks()
+    {
+        QFETCH(bool, job);
+        form.reset(new RegularWorkForm);
+        PanelRegularWork *panel = form->panel;
+        QVERIFY(!closingAsks(form->window.get()));
+        if (job) {
+            QVERIFY(SearchChoice::choose(panel->pbContextSearchJob, QStringLiteral("Мытье")));
+            QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("102"));
+        } else {
+            QVERIFY(SearchChoice::choose(panel->pbContextSearchAddress, QStringLiteral("д. 14")));
+            QCOMPARE(panel->cmbHouse->currentCode(), QStringLiteral("2"));
+        }
+        QApplication::setActiveWindow(form->window.get());
+        QVERIFY(closingAsks(form->window.get()));
     }
 };
 

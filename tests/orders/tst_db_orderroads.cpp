@@ -1,14 +1,16 @@
 // The roads of the work-order window that move the order shown or close the window, each
 // tried with nothing typed, with only what the program proposed to a new order, and with
-// input typed into each part of the window (a head field, a drop-down, the note, a figure and
-// a coefficient of a stored job on «Состав»), for orders and for requests. Nothing typed asks
-// nothing; typed input asks once («Нет» preselected): «Нет» leaves the list, the head and the
-// job on the order shown with the input, «Да» drops exactly that and the next road asks
+// input typed into each part of the window (a head field, a drop-down, a house found by «Поиск»,
+// the note, a figure and a coefficient of a stored job on «Состав»), for orders and for
+// requests. Nothing typed asks nothing; typed input asks once («Нет» preselected), naming the
+// order shown (and its jobs where they hold the input): «Нет» leaves the list, the head and
+// the job on the order shown with the input, «Да» drops exactly that and the next road asks
 // nothing.
 #include "orderharness.h"
 #include "orderlinesharness.h"
 
 #include "defaultbuttons.h"
+#include "searchchoice.h"
 #include "panelhierarchy.h"
 #include "panelperiodedit.h"
 #include "panelzvorderjoblines.h"
@@ -17,6 +19,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace OrderTest;
@@ -56,6 +59,8 @@ class TestOrderRoads : public QObject
             return head->edFlat->text();
         if (part == QLatin1String("drop-down"))
             return head->cmbService->cmbComboBox->currentText();
+        if (part == QLatin1String("house search"))
+            return head->cmbHouse->currentText();
         if (part == QLatin1String("note"))
             return head->edComment->toPlainText();
         if (part == QLatin1String("job figure"))
@@ -78,6 +83,9 @@ class TestOrderRoads : public QObject
         } else if (part == QLatin1String("drop-down")) {
             if (!RefBookTest::RefBook::pick(head->cmbService->cmbComboBox, QStringLiteral("Текущий ремонт")))
                 return QStringLiteral("<not picked>");
+        } else if (part == QLatin1String("house search")) {
+            if (!SearchChoice::choose(head->pbContextSearchAddress, QStringLiteral("Мира")))
+                return QStringLiteral("<not found>");
         } else if (part == QLatin1String("note")) {
             head->edComment->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(head->edComment, Qt::Key_End, Qt::ControlModifier);
@@ -181,12 +189,13 @@ private slots:
             for (const char *part : {"", "new order"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2").arg(part[0] ? part : "nothing", road)))
                     << "1" << QString::fromLatin1(part) << road << false;
-            for (const char *part : {"head field", "drop-down", "note", "job figure", "job coefficient", "job material"})
+            for (const char *part :
+                 {"head field", "drop-down", "house search", "note", "job figure", "job coefficient", "job material"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Нет").arg(part, road)))
                     << "1" << QString::fromLatin1(part) << road << false;
             QTest::newRow(qPrintable(QStringLiteral("order, head field, %1, Да").arg(road)))
                 << "1" << "head field" << road << true;
-            for (const char *part : {"job figure", "job material"})
+            for (const char *part : {"house search", "job figure", "job material"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Да").arg(part, road)))
                     << "1" << QString::fromLatin1(part) << road << true;
             QTest::newRow(qPrintable(QStringLiteral("request, nothing, %1").arg(road))) << "2" << "" << road << false;
@@ -246,6 +255,16 @@ private slots:
         }
         QVERIFY2(answerer.texts.size() == 1, qPrintable(asked));
         QVERIFY2(answerer.texts.first().contains(QStringLiteral("не сохранен")), qPrintable(asked));
+        // The question names the order shown, and its jobs where they hold the input.
+        const QRegularExpression named(QStringLiteral("%1 № ?%2 от %3")
+                                           .arg(type == QLatin1String("1") ? QStringLiteral("наряд-заказа")
+                                                                           : QStringLiteral("заявки"),
+                                                number, today.toString(QStringLiteral("dd.MM.yyyy"))));
+        QVERIFY2(answerer.texts.first().contains(named), qPrintable(asked));
+        const bool dropsWindow = rereading || road == QLatin1String("Esc") || road == QStringLiteral("dock ✕")
+                                 || road == QLatin1String("quit");
+        if (dropsWindow && part.startsWith(QLatin1String("job")))
+            QVERIFY2(answerer.texts.first().contains(QStringLiteral("строк")), qPrintable(asked));
         QCOMPARE(defaults.shown.value(0), QMessageBox::No);
         if (!yes) {
             // Everything stays on the order shown, with the input.
@@ -263,6 +282,8 @@ private slots:
         QCOMPARE(OrderLinesTest::value(QStringLiteral("SELECT volume FROM ZV_Order_Lines WHERE line_key = 2")),
                  QStringLiteral("3"));
         QCOMPARE(value(QStringLiteral("SELECT comment FROM ZV_Orders WHERE order_key = %1").arg(shown)), QString());
+        QCOMPARE(value(QStringLiteral("SELECT house_code FROM ZV_Orders WHERE order_key = %1").arg(shown)),
+                 QStringLiteral("1"));
         if (!open)
             return;
         QVERIFY(partShown(dock, part) != typedShows || head->cmbList->currentCode() != shown);

@@ -2,13 +2,21 @@
 // page keys, the wheel and a click on its arrows mark it as typed, as do digits typed into it;
 // the program's setValue and stepUp never do, nor a step that changes nothing, and a spin box
 // unmarked (a record loaded or saved) is not marked again by what the program puts into it
-// afterwards.
+// afterwards. A drop-down is marked by the road its choice came by: the user's keys, an item
+// taken from its open list, a name typed and left, a choice handed over by a search; never by
+// what the program chooses, not even into the drop-down that has the focus or its list open.
+#include "popupkeys.h"
+#include "qpopcombobox.h"
 #include "typedinput.h"
+#include "usertyping.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -127,6 +135,81 @@ private slots:
             QApplication::processEvents();
         }
         QCOMPARE(TypedInput::typedInto(spin.get()), typed);
+    }
+
+    void comboRoads_data()
+    {
+        QTest::addColumn<QString>("steps");  // in order: focus, away, open, program, down, click, enter, escape, typed, search
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("program's choice, the focus elsewhere") << "away program" << false;
+        QTest::newRow("program's choice into the focused combo") << "focus program" << false;
+        QTest::newRow("program's choice with the list open") << "open program" << false;
+        QTest::newRow("list closed by Esc, then the program's choice") << "open escape program" << false;
+        QTest::newRow("Down") << "focus down" << true;
+        QTest::newRow("an item clicked in the list") << "open click" << true;
+        QTest::newRow("Down and Enter in the list") << "open down enter" << true;
+        QTest::newRow("a name typed, Tab") << "focus typed" << true;
+        QTest::newRow("handed over by a search, the focus elsewhere") << "away search" << true;
+        QTest::newRow("handed over by a search into the focused combo") << "focus search" << true;
+    }
+
+    void comboRoads()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, typed);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *combo = new QPopComboBox(&window, true);
+        combo->populate(QStringList{QStringLiteral("ул. Ленина д. 12"), QStringLiteral("1"),
+                                    QStringLiteral("пр. Мира д. 27"), QStringLiteral("3"),
+                                    QStringLiteral("ул. Садовая д. 5"), QStringLiteral("5")},
+                        2);
+        auto *next = new QLineEdit(&window);
+        layout->addWidget(combo);
+        layout->addWidget(next);
+        window.resize(300, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        combo->select(QStringLiteral("1"));
+        TypedInput::watch(combo);
+        QVERIFY(!TypedInput::typedInto(combo));
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("focus")) {
+                combo->setFocus();
+                QApplication::processEvents();
+                QVERIFY(combo->hasFocus());
+            } else if (step == QLatin1String("away")) {
+                next->setFocus();
+                QApplication::processEvents();
+                QVERIFY(next->hasFocus());
+            } else if (step == QLatin1String("open")) {
+                QVERIFY(PopupKeys::openList(combo));
+            } else if (step == QLatin1String("program")) {
+                combo->select(QStringLiteral("3"));
+            } else if (step == QLatin1String("down")) {
+                PopupKeys::press(Qt::Key_Down);
+            } else if (step == QLatin1String("click")) {
+                QAbstractItemView *view = combo->view();
+                const QModelIndex item = view->model()->index(2, combo->modelColumn());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(item).center());
+            } else if (step == QLatin1String("enter")) {
+                PopupKeys::press(Qt::Key_Return);
+            } else if (step == QLatin1String("escape")) {
+                PopupKeys::press(Qt::Key_Escape);
+                QVERIFY(!PopupKeys::popupOpen());
+            } else if (step == QLatin1String("typed")) {
+                combo->lineEdit()->selectAll();
+                typeText(combo, QStringLiteral("ул. Сад"));
+                QTest::keyClick(combo, Qt::Key_Tab);
+            } else if (step == QLatin1String("search")) {
+                combo->chooseAsUser(QStringLiteral("5"));
+            }
+            QApplication::processEvents();
+        }
+        combo->hidePopup();
+        QVERIFY2(combo->currentCode() != QLatin1String("1"), qPrintable(steps));
+        QCOMPARE(TypedInput::typedInto(combo), typed);
     }
 };
 

@@ -2,9 +2,12 @@
 // row deleted (Alt+D, "Да") leaves nothing unsaved, so that closing, Esc and Alt+R ask
 // nothing; a job copied and its copy's volume changed gives the figures the original gives
 // for the same change, its resources with it; a volume or a resource's price typed asks on
-// every road that would drop it, and "Нет" keeps it on the job shown.
+// every road that would drop it, and "Нет" keeps it on the job shown. A job of a new line found
+// by «Поиск», as one taken from the picker's list, is the user's: closing the window asks.
 #include "planfixtures.h"
 #include "popupkeys.h"
+#include "refbookharness.h"
+#include "searchchoice.h"
 
 #include "panelzvworkplanjoblines.h"
 #include "qabstractbasepanel.h"
@@ -255,6 +258,39 @@ private slots:
         }
         QVERIFY(typedInto->dbText().toDouble() != 5.0);
         QVERIFY(!asks(jobs.window));
+    }
+
+    void pickedJobAsks_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::newRow("found by «Поиск»") << true;
+        QTest::newRow("taken from the picker's list") << false;
+    }
+
+    // A new line, nothing typed: a job found by «Поиск» and taken with "OK", as one taken from
+    // the picker's list, asks before the window closes; "Нет" keeps the window and the job.
+    void pickedJobAsks()
+    {
+        QFETCH(bool, search);
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        QCOMPARE(panel->cmbList->currentCode(), QString());
+        QVERIFY(!asks(jobs.window));
+        if (search)
+            QVERIFY(SearchChoice::choose(panel->pbContextSearchJob, QStringLiteral("Штукатурка")));
+        else
+            QVERIFY(RefBookTest::RefBook::pick(panel->pnlJob->cmbName[0], QStringLiteral("Отделочные работы")));
+        QApplication::processEvents();
+        QVERIFY(!panel->pnlJob->currentKey().isEmpty());
+        const QString job = panel->pnlJob->currentKey();
+        {
+            DialogAnswerer answerer({QMessageBox::No});
+            jobs.window->close();
+            QApplication::processEvents();
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        QVERIFY(jobs.window && jobs.window->isVisible());
+        QCOMPARE(panel->pnlJob->currentKey(), job);
     }
 };
 
