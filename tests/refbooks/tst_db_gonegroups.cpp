@@ -1,7 +1,8 @@
 // The books whose records name a group or parent of the same book (call reasons, service
 // types, structural elements): when that group is gone (deleted by SQL, as an earlier
 // release or another tool did), the list and the form mark it «нет в списке»; a save that
-// changed another field stores the group as it was; another group chosen is stored.
+// changed another field stores the group as it was; another group chosen, or the field
+// emptied, is stored.
 // Read back from the database.
 #include "refbookharness.h"
 
@@ -32,7 +33,7 @@ private slots:
         QTest::addColumn<QString>("groupField"); // the form's group field
         QTest::addColumn<QString>("nameField");
         QTest::addColumn<QString>("stored");     // the statement that reads record 3's name and group back
-        QTest::addColumn<QString>("other");      // the name of group 2
+        QTest::addColumn<QString>("other");      // group 2 to choose; empty: the field emptied
 
         QTest::newRow("call reasons")
             << WindowFactory(makeWindow<DlgCallReasons>)
@@ -55,7 +56,8 @@ private slots:
                "INSERT INTO zv_constructions (construction_key, construction_name, construction_type, construction_parent_key) VALUES (3, 'Кровельное покрытие', 7301, 1);\n"
             << "DELETE FROM zv_constructions WHERE construction_key = 1" << 3 << "cmbParent" << "edConstructionName"
             << "SELECT construction_name, construction_parent_key FROM zv_constructions WHERE construction_key = 3"
-            << "Фундамент";
+            // (Another kind narrows the list to its elements and makes the form a new one.)
+            << "";
     }
 
     void goneGroupIsMarkedAndKept()
@@ -95,15 +97,23 @@ private slots:
         QCOMPARE(book.listColumn(groupColumn).value(book.listColumn(1).indexOf(QStringLiteral("3"))),
                  QStringLiteral("нет в списке"));
 
-        // Another group chosen: that one is stored.
+        // Another group chosen, or the field emptied: that is stored.
         QVERIFY(book.clickKey(QStringLiteral("3")));
-        QVERIFY(book.pick(groupField, other));
+        if (other.isEmpty()) {
+            // Delete in the empty field, as the user presses it there.
+            static_cast<QWidget *>(group)->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(group, Qt::Key_Delete);
+            QVERIFY(!group->showsUnlistedCode());
+            QCOMPARE(book.currentKey(), QStringLiteral("3"));
+        } else {
+            QVERIFY(book.pick(groupField, other));
+        }
         {
             DialogAnswerer answerer;
             book.save();
             QCOMPARE(answerer.texts, QStringList());
         }
-        QCOMPARE(RefBook::value(stored), QStringLiteral("Новое имя|2"));
+        QCOMPARE(RefBook::value(stored), other.isEmpty() ? QStringLiteral("Новое имя|") : QStringLiteral("Новое имя|2"));
         QCOMPARE(book.listColumn(groupColumn).value(book.listColumn(1).indexOf(QStringLiteral("3"))), other);
     }
 };
