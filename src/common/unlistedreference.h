@@ -19,4 +19,8 @@ QString shownName(const QString &name, const QString &reference, const QString &
 // `houseCode` ("ZVO.house_code").
 QString shownHouseName(const QString &houseCode);
 
+// The SELECT of the name of the unit of the job whose key is the SQL literal `jobKey`:
+// the mark where the job names a unit that is gone, nothing where it names none.
+QString jobUnitQuery(const QString &jobKey);
+
 } // namespace UnlistedReference

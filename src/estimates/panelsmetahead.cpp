@@ -571,8 +571,7 @@ bool PanelSmetaHead::mendsGoneHouse() const
 
 QString PanelSmetaHead::shownHouseName() const
 {
-    return cmbHouse->showsUnlistedCode() && cmbHouse->currentText().isEmpty() ? UnlistedReference::text()
-                                                                              : cmbHouse->currentText();
+    return cmbHouse->shownText();
 }
 
 void PanelSmetaHead::changeCriteria()

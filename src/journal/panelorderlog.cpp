@@ -205,7 +205,11 @@ QString PanelOrderLog::journalQuery() const
                  + sqlDateTimeText(QStringLiteral("ZVO.execute_date_end"), QStringLiteral("ZVO.execute_time_end"));
     statement += QStringLiteral(", IL.internal_list_name, ") + orderDurationSql(QStringLiteral("TT.Tempo"));
     // After the table's columns: the key that orders the numbers by their figures.
-    statement += QStringLiteral(", CR.reason_name, ZVO.order_key, 1, ") + houseSortKeySql()
+    // A call reason that is gone is marked as the house is.
+    statement += QStringLiteral(", ")
+                 + UnlistedReference::shownName(QStringLiteral("CR.reason_name"), QStringLiteral("ZVO.call_reason"),
+                                                QStringLiteral("CR.reason_key"))
+                 + QStringLiteral(", ZVO.order_key, 1, ") + houseSortKeySql()
                  + QStringLiteral(" AS HouseCode, ") + sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number"))
                  + QStringLiteral(" AS NumberKey FROM ");
     statement += tablePrefix + QStringLiteral("ZV_Orders ZVO LEFT JOIN ") + tablePrefix

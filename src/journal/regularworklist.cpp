@@ -94,16 +94,17 @@ QString regularWorkSeriesOrdersQuery(const RegularWorkListCriteria &criteria, co
 QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
 {
     // The houses are joined on the left: without a house the list shows the orders that
-    // have none, and an order whose house is gone with its house marked. Column 15
+    // have none, and an order whose house is gone with its house marked (so are a gone
+    // call reason and plan). Column 15
     // orders by the stored day as "yyyyMMdd", then the numbers go by their figures. The
     // start and end show the date alone when no time is stored. The
     // sums (columns 13 and 14) and their sort keys (17 and 18) come as the stored numbers:
     // the panel writes their texts, as the order list does.
     const QString sql = QStringLiteral(
         "SELECT %1 || ', №'|| order_number ||' / '|| %11, ZVO.order_key, %1, order_number, %11, "
-        "object_info, entrance, level_num, enter_code, reason_name, priority, "
+        "object_info, entrance, level_num, enter_code, %12, priority, "
         "%2, %3, "
-        "sum_plan, sum_fact, %10, %5|| ', №'|| plan_number, sum_plan, sum_fact, %6 AS HouseCode "
+        "sum_plan, sum_fact, %10, %5, sum_plan, sum_fact, %6 AS HouseCode "
         "FROM %7ZV_Orders ZVO LEFT JOIN %7houses H ON H.house_code = ZVO.house_code "
         "LEFT JOIN %7zv_call_reasons CR ON CR.reason_key = ZVO.call_reason "
         "LEFT JOIN %7zv_work_plans WP ON WP.plan_key = ZVO.plan_key LEFT JOIN %8"
@@ -114,13 +115,19 @@ QString regularWorkListQuery(const RegularWorkListCriteria &criteria)
                                   sqlDateTimeText(QStringLiteral("execute_date_end"),
                                                   QStringLiteral("execute_time_end")),
                                   sqlDocumentNumberSortKey(QStringLiteral("ZVO.order_number")),
-                                  sqlDateText(QStringLiteral("plan_date")),
+                                  UnlistedReference::shownName(sqlDateText(QStringLiteral("plan_date"))
+                                                                   + QStringLiteral("|| ', №'|| plan_number"),
+                                                               QStringLiteral("ZVO.plan_key"),
+                                                               QStringLiteral("WP.plan_key")),
                                   houseSortKeySql(),
                                   tablePrefix,
                                   houseSortJoinSql(),
                                   filterClauses(criteria),
                                   sqlDateSortKey(QStringLiteral("ZVO.order_date")),
-                                  UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code"))});
+                                  UnlistedReference::shownHouseName(QStringLiteral("ZVO.house_code")),
+                                  UnlistedReference::shownName(QStringLiteral("reason_name"),
+                                                               QStringLiteral("ZVO.call_reason"),
+                                                               QStringLiteral("CR.reason_key"))});
 }
 
 RegularWorkListLayout regularWorkListLayout(int desktopWidth)

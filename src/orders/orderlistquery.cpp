@@ -21,9 +21,11 @@ QString typeCondition(const QString &type)
     return QStringLiteral("1=1 ");
 }
 
+// The plan of an order; one that is gone is marked as the order's head marks it.
 QString planText()
 {
-    return sqlDateText(QStringLiteral("plan_date")) + QStringLiteral("|| ', №'|| plan_number");
+    return UnlistedReference::shownName(sqlDateText(QStringLiteral("plan_date")) + QStringLiteral("|| ', №'|| plan_number"),
+                                        QStringLiteral("ZVO.plan_key"), QStringLiteral("WP.plan_key"));
 }
 
 QString statusJoins()

@@ -336,7 +336,8 @@ void PanelOrderHead::pbStatus_clicked()
     if (typed)
         operateSelection(cmbList->currentIndex());
     const QString flat = edFlat->text().isEmpty() ? QString() : tr(", кв. %1").arg(edFlat->text());
-    const QString info = tr("%1%2. Заявитель: %3").arg(cmbHouse->currentText(), flat, edClient->text());
+    // A house that is gone is named as the field marks it, as the journal's status window does.
+    const QString info = tr("%1%2. Заявитель: %3").arg(cmbHouse->shownText(), flat, edClient->text());
     // A status saved there is heard as every status window's is (followStoredStatus).
     auto *window = new DlgOrderStatus(QApplication::activeWindow(), cmbList->currentCode(), info, false);
     window->show();

@@ -18,6 +18,7 @@
 #include "qpoptableview.h"
 #include "sqltextbuilders.h"
 #include "typedinput.h"
+#include "unlistedreference.h"
 #include "unsavedresourceline.h"
 #include "windowmessage.h"
 
@@ -406,10 +407,7 @@ void PanelOrderLines::JobKeyChanged()
             jobProposalsAsShown();
         return;
     }
-    const QString measure = selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN "
-                                                      "%2zv_measures ZM ON ZM.measure_key = ZJ.measure_key WHERE "
-                                                      "ZJ.job_key = %1")
-                                           .arg(sqlValue(jobKey), tablePrefix));
+    const QString measure = selectText(UnlistedReference::jobUnitQuery(sqlValue(jobKey)));
     lblMeasure->setText(measure);
     lblMeasure->setToolTip(measure);
     laborNorm = storedNumber(

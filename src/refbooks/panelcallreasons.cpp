@@ -11,6 +11,7 @@
 #include "refbookform.h"
 #include "rowreferences.h"
 #include "storedlinks.h"
+#include "unlistedreference.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -61,10 +62,13 @@ PanelCallReasons::PanelCallReasons(QWidget *parent, QString code, bool notifySav
 
 QString PanelCallReasons::listQuery()
 {
-    return QStringLiteral("SELECT CR1.reason_Name, CR1.reason_key, CR2.reason_Name, CR1.is_group "
+    // A reason whose group is gone is listed with its group marked, as the form marks it.
+    return QStringLiteral("SELECT CR1.reason_Name, CR1.reason_key, %3, CR1.is_group "
                           "FROM %1zv_call_reasons CR1 "
                           "LEFT JOIN %1zv_call_reasons CR2 ON CR1.group_key = CR2.reason_key %2")
-        .arg(tablePrefix, QStringLiteral("ORDER BY CR2.reason_Name asc, CR1.reason_Name asc"));
+        .arg(tablePrefix, QStringLiteral("ORDER BY CR2.reason_Name asc, CR1.reason_Name asc"),
+             UnlistedReference::shownName(QStringLiteral("CR2.reason_Name"), QStringLiteral("CR1.group_key"),
+                                          QStringLiteral("CR2.reason_key")));
 }
 
 QString PanelCallReasons::selectQuery()
@@ -140,9 +144,20 @@ void PanelCallReasons::fillFields(QSqlQuery query)
     edName->setText(query.value(0).toString());
     cbIsGroup->setChecked(query.value(1).toInt() != 0);
     // A group that is no group (any more) is not offered and not kept: the reason is saved
-    // without it.
-    cmbGroup->selectIfListed(variantText(query.value(2)));
+    // without it. A group that is gone is shown marked and kept until the user chooses
+    // another: a save that did not touch it stores it as it is.
+    const QString group = variantText(query.value(2));
+    if (!cmbGroup->selectIfListed(group) && !group.isEmpty() && !isStoredReason(group))
+        cmbGroup->select(group);
     cbIsGroup_clicked();
+}
+
+bool PanelCallReasons::isStoredReason(const QString &key)
+{
+    // A read that fails tells no reason stored: the group is then kept rather than dropped.
+    return !selectText(QStringLiteral("SELECT reason_key FROM %2zv_call_reasons WHERE reason_key = %1")
+                           .arg(sqlValue(key), tablePrefix))
+                .isEmpty();
 }
 
 void PanelCallReasons::cbIsGroup_clicked()

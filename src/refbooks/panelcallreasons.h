@@ -47,6 +47,8 @@ private:
     // The row of the group that a typed text names: the one group of that name (letter
     // case aside, an exact match preferred); -1 for none or several.
     int groupRowNamed(const QString &typed) const;
+    // Whether a call reason of the key is stored (a group or not).
+    static bool isStoredReason(const QString &key);
     // True when the group combo's text is empty or is its current row's name.
     bool groupTextChosen() const;
     QString groupFlagText();

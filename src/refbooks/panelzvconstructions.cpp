@@ -11,6 +11,7 @@
 #include "refbooklist.h"
 #include "rowreferences.h"
 #include "storedlinks.h"
+#include "unlistedreference.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -103,13 +104,17 @@ QString PanelZvConstructions::listFilter()
 
 QString PanelZvConstructions::listQuery()
 {
+    // An element whose kind is gone is listed with its kind marked, as the form marks it.
     return QStringLiteral("SELECT IL.Internal_List_Name|| ': ' ||C.Construction_Name, C.Construction_Key, "
-                          "IL.Internal_List_Name, C1.Construction_Name, C.Construction_Name "
+                          "IL.Internal_List_Name, %3, C.Construction_Name "
                           "FROM %2zv_constructions C "
                           "Left JOIN %2zv_constructions C1 ON C1.construction_key = C.construction_parent_key "
                           "JOIN %2Internal_Lists IL ON IL.Internal_List_Key = C.Construction_Type %1 "
                           "ORDER BY 3, 4, 5")
-        .arg(listFilter(), tablePrefix);
+        .arg(listFilter(), tablePrefix,
+             UnlistedReference::shownName(QStringLiteral("C1.Construction_Name"),
+                                          QStringLiteral("C.construction_parent_key"),
+                                          QStringLiteral("C1.construction_key")));
 }
 
 QString PanelZvConstructions::selectQuery()

@@ -12,6 +12,7 @@
 #include "refbookform.h"
 #include "storedlinks.h"
 #include "textlimits.h"
+#include "unlistedreference.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -123,13 +124,19 @@ void PanelZvServices::fillFields(QSqlQuery query)
     if (!parent.isEmpty() && cmbParent->currentIndex() < 0) {
         // The group is no longer offered (it belongs to a group itself): it is shown by
         // name and kept unless the user chooses or clears the group. The combo leaves
-        // the shown name alone when the focus passes through it.
-        keptParentCode = parent;
-        keptParentName =
+        // the shown name alone when the focus passes through it. A group that is gone
+        // (or could not be read) has no name: the field marks it and keeps it alike.
+        const QString name =
             selectText(QStringLiteral("SELECT service_name FROM %2zv_Services WHERE service_code = %1")
                            .arg(sqlValue(parent), tablePrefix));
-        cmbParent->setClearInvalidateText(false);
-        cmbParent->setEditText(keptParentName);
+        if (name.isEmpty()) {
+            cmbParent->select(parent);
+        } else {
+            keptParentCode = parent;
+            keptParentName = name;
+            cmbParent->setClearInvalidateText(false);
+            cmbParent->setEditText(keptParentName);
+        }
     }
     edServiceName->setText(variantText(query.value(0)));
     edServiceId->setText(variantText(query.value(1)));
@@ -174,10 +181,13 @@ QString PanelZvServices::listQuery()
         parent.isEmpty() ? QString() : QStringLiteral("AND C.parent_code = %1 ").arg(sqlValue(parent));
     const QString loadedService =
         recordCode.isEmpty() ? QString() : QStringLiteral("OR C.service_code = %1 ").arg(sqlValue(recordCode));
-    return QStringLiteral("SELECT C.service_name, C.service_code, C.service_name_short, C1.service_name, C.service_id, "
+    // A service whose group is gone is listed with its group marked, as the form marks it.
+    return QStringLiteral("SELECT C.service_name, C.service_code, C.service_name_short, %4, C.service_id, "
                           "C.tax_sum FROM %3zv_Services C Left JOIN %3zv_Services C1 ON C1.service_code = "
                           "C.parent_code WHERE  1=1 %1 %2 ORDER BY 1, 3, 5")
-        .arg(groupFilter, loadedService, tablePrefix);
+        .arg(groupFilter, loadedService, tablePrefix,
+             UnlistedReference::shownName(QStringLiteral("C1.service_name"), QStringLiteral("C.parent_code"),
+                                          QStringLiteral("C1.service_code")));
 }
 
 QString PanelZvServices::selectQuery()

@@ -227,13 +227,23 @@ void QAbstractPopComboBox::currentItemChanged(int)
     showUnlistedState();
 }
 
+bool QAbstractPopComboBox::showsUnlistedWithoutName() const
+{
+    return showsUnlistedCode() && itemText(currentIndex()).isEmpty();
+}
+
+QString QAbstractPopComboBox::shownText() const
+{
+    return showsUnlistedWithoutName() ? tr("нет в списке") : currentText();
+}
+
 void QAbstractPopComboBox::showUnlistedState()
 {
-    const bool hint = showsUnlistedCode() && itemText(currentIndex()).isEmpty();
+    const bool hint = showsUnlistedWithoutName();
     if (!lineEdit() || hint == unlistedHint)
         return;
     unlistedHint = hint;
-    lineEdit()->setPlaceholderText(hint ? tr("нет в списке") : QString());
+    lineEdit()->setPlaceholderText(hint ? shownText() : QString());
 }
 
 void QAbstractPopComboBox::select(int row)

@@ -44,6 +44,9 @@ public:
     void readAgainKeepingChoice();
     // Whether the current item is a code the list does not hold (see above).
     bool showsUnlistedCode() const;
+    // The name of the current item as the user reads it: "нет в списке" for a code the list
+    // does not hold that is shown without a name (see above).
+    QString shownText() const;
     // Every such combo within the widget reads its list again, keeping its choice.
     static void readListsAgainWithin(QWidget *within);
 
@@ -145,6 +148,8 @@ private:
     void dropUnlistedRows();
     // The field tells that it holds a code not listed when it shows no name for it.
     void showUnlistedState();
+    // The current item is a code not listed, shown without a name.
+    bool showsUnlistedWithoutName() const;
 
     // The row the typed text names, the list read again first when it lacks the name.
     int rowOfTypedTextReadAgain(const QString &text, int current);

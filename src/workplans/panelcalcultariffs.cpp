@@ -134,16 +134,21 @@ void PanelCalculTariffs::readHead()
 {
     QSqlQuery query(mainDatabase);
     const QString statement =
-        QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, %5, F.firm_name, "
-                       "case when WP.sheet_key IS NULL then '' else '№' || ZVIS.sheet_number || ' от ' || %3 end, "
-                       "WP.house_code FROM %4zv_work_plans WP LEFT JOIN %4houses H ON H.house_code = WP.house_code "
-                       "LEFT JOIN %4firms F ON F.firm_code = WP.firm_code "
-                       "LEFT JOIN %4zv_inspection_sheets ZVIS ON ZVIS.sheet_key = WP.sheet_key "
+        QStringLiteral("SELECT '№' || WP.plan_number || ' от ' || %2, %4, %5, %6, "
+                       "WP.house_code FROM %3zv_work_plans WP LEFT JOIN %3houses H ON H.house_code = WP.house_code "
+                       "LEFT JOIN %3firms F ON F.firm_code = WP.firm_code "
+                       "LEFT JOIN %3zv_inspection_sheets ZVIS ON ZVIS.sheet_key = WP.sheet_key "
                        "WHERE WP.plan_key = %1")
-            .arg(sqlValue(PlanKey), sqlDateText(QStringLiteral("WP.plan_date")),
-                 sqlDateText(QStringLiteral("ZVIS.sheet_date")), tablePrefix,
-                 // A plan whose house is gone is read all the same, its house marked.
-                 UnlistedReference::shownHouseName(QStringLiteral("WP.house_code")));
+            .arg(sqlValue(PlanKey), sqlDateText(QStringLiteral("WP.plan_date")), tablePrefix,
+                 // A plan whose house, firm or sheet is gone is read all the same, what is
+                 // gone marked.
+                 UnlistedReference::shownHouseName(QStringLiteral("WP.house_code")),
+                 UnlistedReference::shownName(QStringLiteral("F.firm_name"), QStringLiteral("WP.firm_code"),
+                                              QStringLiteral("F.firm_code")),
+                 UnlistedReference::shownName(QStringLiteral("case when WP.sheet_key IS NULL then '' else '№' || "
+                                                             "ZVIS.sheet_number || ' от ' || ")
+                                                  + sqlDateText(QStringLiteral("ZVIS.sheet_date")) + QStringLiteral(" end"),
+                                              QStringLiteral("WP.sheet_key"), QStringLiteral("ZVIS.sheet_key")));
     houseArea.clear();
     if (query.exec(statement) && query.next()) {
         // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.

@@ -354,18 +354,21 @@ QString PanelWorkPlan::listQuery()
     if (!month.isEmpty())
         filter += QStringLiteral("AND substr(cast(plan_date as text), 6, 2) = %1 ")
                       .arg(sqlQuoted(month.rightJustified(2, QLatin1Char('0'))));
-    // A plan whose house or firm is gone (an earlier release or another user deleted it) is
-    // listed, what is gone marked, so that it can be given another one or deleted.
+    // A plan whose house, firm or sheet is gone (an earlier release or another user deleted
+    // it) is listed, what is gone marked, so that it can be given another one or deleted.
     const QString houseName = UnlistedReference::shownHouseName(QStringLiteral("WP.house_code"));
     const QString firmName = UnlistedReference::shownName(QStringLiteral("F.firm_name"), QStringLiteral("WP.firm_code"),
                                                           QStringLiteral("F.firm_code"));
+    const QString sheetName = UnlistedReference::shownName(
+        QStringLiteral("case when WP.sheet_key IS NULL then '' else %1 || ', №'|| ZVIS.sheet_number ||' / '|| %2 end")
+            .arg(sqlDateText(QStringLiteral("ZVIS.sheet_date")), houseName),
+        QStringLiteral("WP.sheet_key"), QStringLiteral("ZVIS.sheet_key"));
     return QStringLiteral("SELECT %3 || ', №'|| plan_number ||' / '|| %7, plan_key, plan_date, plan_number, "
-                          "%7, %8, tariff_sum, WP.comment, case when WP.sheet_key IS NULL then '' "
-                          "else %4 || ', №'|| ZVIS.sheet_number ||' / '|| %7 end, WP.sheet_key, "
+                          "%7, %8, tariff_sum, WP.comment, %4, WP.sheet_key, "
                           "WP.house_code FROM %2zv_work_plans WP LEFT JOIN %2houses H ON H.house_code = WP.house_code "
                           "LEFT JOIN %2firms F ON F.firm_code = WP.firm_code LEFT JOIN %2zv_inspection_sheets ZVIS ON "
                           "ZVIS.sheet_key = WP.sheet_key WHERE 1=1 %1 ORDER BY %6, %5, 4 ")
-        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sqlDateText(QStringLiteral("ZVIS.sheet_date")),
+        .arg(filter, tablePrefix, sqlDateText(QStringLiteral("plan_date")), sheetName,
              sqlDocumentNumberSortKey(QStringLiteral("WP.plan_number")), sqlDateSortKey(QStringLiteral("plan_date")),
              houseName, firmName);
 }

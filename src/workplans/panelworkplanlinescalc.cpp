@@ -21,6 +21,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
+#include "unlistedreference.h"
 
 #include <QLabel>
 #include <QSqlQuery>
@@ -71,9 +72,7 @@ void PanelWorkPlanLines::JobKeyChanged()
         edMachines->clear();
         edMaterials->clear();
     } else {
-        lblMeasure->setText(selectText(QStringLiteral("SELECT measure_name FROM %2zv_jobs ZJ LEFT JOIN %2zv_measures ZM "
-                                                      "ON ZM.measure_key = ZJ.measure_key WHERE ZJ.job_key = %1")
-                                           .arg(PlanExpenses::keyLiteral(key), tablePrefix)));
+        lblMeasure->setText(selectText(UnlistedReference::jobUnitQuery(PlanExpenses::keyLiteral(key))));
         baseNorm = selectByFilter(QStringLiteral("zv_jobs"), QStringLiteral("labor_norm"), QStringLiteral("job_key"),
                                   sqlValue(key), true);
     }

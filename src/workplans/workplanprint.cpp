@@ -27,16 +27,21 @@ namespace {
 
 QString headStatement(const QString &planKey)
 {
-    // A plan whose house is gone is printed, its house marked as the plans' list marks it.
+    // A plan whose house, management company or inspection sheet is gone is printed, what
+    // is gone marked as the plans' list marks it.
     return QStringLiteral("SELECT ZvWP.plan_number || ' от ' || %2, cast(ZvWP.plan_date as text) || '_'|| "
-                          "ZvWP.plan_number, %5, ZvWP.comment, F.firm_name, ZvWP.tariff_sum, "
-                          "ZvIS.sheet_number || ' от ' || %3 FROM %4zv_work_plans ZvWP LEFT JOIN %4houses H ON "
-                          "H.house_code = ZvWP.house_code LEFT JOIN %4firms F ON F.firm_code = ZvWP.firm_code "
-                          "LEFT JOIN %4zv_inspection_sheets ZvIS ON ZvIS.sheet_key = ZvWP.sheet_key "
+                          "ZvWP.plan_number, %4, ZvWP.comment, %5, ZvWP.tariff_sum, "
+                          "%6 FROM %3zv_work_plans ZvWP LEFT JOIN %3houses H ON "
+                          "H.house_code = ZvWP.house_code LEFT JOIN %3firms F ON F.firm_code = ZvWP.firm_code "
+                          "LEFT JOIN %3zv_inspection_sheets ZvIS ON ZvIS.sheet_key = ZvWP.sheet_key "
                           "WHERE ZvWP.plan_key = %1")
-        .arg(sqlValue(planKey), sqlDateText(QStringLiteral("ZvWP.plan_date")),
-             sqlDateText(QStringLiteral("ZvIS.sheet_date")), tablePrefix,
-             UnlistedReference::shownHouseName(QStringLiteral("ZvWP.house_code")));
+        .arg(sqlValue(planKey), sqlDateText(QStringLiteral("ZvWP.plan_date")), tablePrefix,
+             UnlistedReference::shownHouseName(QStringLiteral("ZvWP.house_code")),
+             UnlistedReference::shownName(QStringLiteral("F.firm_name"), QStringLiteral("ZvWP.firm_code"),
+                                          QStringLiteral("F.firm_code")),
+             UnlistedReference::shownName(QStringLiteral("ZvIS.sheet_number || ' от ' || ")
+                                              + sqlDateText(QStringLiteral("ZvIS.sheet_date")),
+                                          QStringLiteral("ZvWP.sheet_key"), QStringLiteral("ZvIS.sheet_key")));
 }
 
 // Every stored line of a kind is printed and counted, as its tab lists it: one whose
@@ -179,8 +184,12 @@ bool fillWorkPlanHeader(XmlReport report, const QString &planKey, QString *fileN
         report.replaceInBlock(QStringLiteral("#firm_name#"), value(4), XmlReport::ReplaceText);
         report.replaceInBlock(QStringLiteral("#tariff_sum#"), value(5), XmlReport::ReplaceNumber);
     }
-    if (!sheetText.isEmpty() && appendBlock(report, QStringLiteral("#BLOCK#REPORT_HEADER_2#")))
-        report.replaceInBlock(QStringLiteral("#sheet_number#"), sheetText, XmlReport::ReplaceText);
+    if (!sheetText.isEmpty() && appendBlock(report, QStringLiteral("#BLOCK#REPORT_HEADER_2#"))) {
+        // A sheet that is gone has no number: the mark stands in the place of "№…".
+        const bool sheetGone = sheetText == UnlistedReference::text();
+        report.replaceInBlock(sheetGone ? QStringLiteral("№#sheet_number#") : QStringLiteral("#sheet_number#"),
+                              sheetText, XmlReport::ReplaceText);
+    }
 
     QStandardItemModel lines;
     for (const QString &kind : workPlanExpenseKinds())

@@ -203,6 +203,38 @@ private slots:
         QCOMPARE(j.totals(DurationColumn), total);
     }
 
+    // The orders of a call reason gone from its book stay listed, the reason marked «нет в
+    // списке» on screen and in the print, the other reasons named.
+    void ordersOfAGoneReason()
+    {
+        TESTDB_EXEC("UPDATE ZV_Orders SET call_reason = 6 WHERE order_key = 201;\n");
+        Journal j;
+        PanelOrderLog &p = j.panel;
+        j.spring();
+        j.load();
+        QStringList expected = j.column(8);
+        QVERIFY(expected.contains(QStringLiteral("Течь в квартире")));
+        QVERIFY(expected.contains(QStringLiteral("Холодные радиаторы")));
+        for (QString &reason : expected) {
+            if (reason == QStringLiteral("Течь в квартире"))
+                reason = QStringLiteral("нет в списке");
+        }
+        TESTDB_EXEC("DELETE FROM zv_call_reasons WHERE reason_key = 4;\n");
+        j.load();
+        QCOMPARE(j.column(8), expected);
+        QCOMPARE(j.cell(QStringLiteral("R213"), 8), QStringLiteral("нет в списке"));
+
+        ActsFiles::StandInOffice office;
+        PrintDialogDriver driver(ActionExcelShow);
+        QTest::mouseClick(p.pbPrint, Qt::LeftButton);
+        const QString text =
+            ReportTest::readXml(folder.filePath(QStringLiteral("Reports/Journal_202603-202605.xml"))).toString();
+        QVERIFY(text.contains(QStringLiteral("нет в списке")));
+        QVERIFY(text.contains(QStringLiteral("Холодные радиаторы")));
+        QVERIFY(!text.contains(QStringLiteral("Течь в квартире")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.received()), 10000);
+    }
+
     // The received, start and end moments as the order stored them: a date with its time,
     // the date alone without one (NULL or empty), nothing without a date.
     void datesWithAndWithoutTimes_data()

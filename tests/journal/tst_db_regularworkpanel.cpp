@@ -169,6 +169,29 @@ private slots:
         QCOMPARE(form->listColumn(0), QStringList{"02.12.2013, №65 / нет в списке"});
     }
 
+    // A call reason or a plan gone since its orders were made: the list keeps them, what is
+    // gone marked «нет в списке» beside the orders whose reason and plan are there.
+    void ordersOfAGoneReasonOrPlan()
+    {
+        TESTDB_EXEC(insertOrderSql(65, QDate(2013, 12, 2), 2) + insertOrderSql(66, QDate(2013, 12, 3), 2)
+                    + "INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code) VALUES (7, '"
+                    + dbDate(QDate(2013, 11, 1)) + "', '2', 2);\n"
+                    + "INSERT INTO zv_work_plans (plan_key, plan_date, plan_number, house_code) VALUES (8, '"
+                    + dbDate(QDate(2013, 11, 15)) + "', '3', 2);\n"
+                    + "UPDATE ZV_Orders SET plan_key = 7 WHERE order_key = 65;\n"
+                    + "UPDATE ZV_Orders SET plan_key = 8, call_reason = 6 WHERE order_key = 66;\n"
+                    + "DELETE FROM zv_call_reasons WHERE reason_key = 5;\n"
+                    + "DELETE FROM zv_work_plans WHERE plan_key = 7;\n");
+        form.reset(new RegularWorkForm);
+        PanelRegularWork *panel = form->panel;
+        panel->cmbCallReason->select(QString());
+        panel->cmbHouse->select(QStringLiteral("2"));
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("11"), QStringLiteral("2014"), QStringLiteral("2"));
+        QCOMPARE(form->listKeys(), (QStringList{"65", "66"}));
+        QCOMPARE(form->listColumn(RegularWorkListReason), (QStringList{"нет в списке", "Засор канализации"}));
+        QCOMPARE(form->listColumn(RegularWorkListPlan), (QStringList{"нет в списке", "15.11.2013, №3"}));
+    }
+
     void sortsByHiddenColumns_data()
     {
         QTest::addColumn<int>("column");

@@ -3,11 +3,14 @@
 // «ИТОГО»; chosen, it shows its own fields and the gone code in the house drop-down; Ok
 // with the house left so keeps it as stored, another house chosen is stored, and Alt+D
 // deletes the order with its lines. A work plan whose house is gone is offered in the
-// plan picker, its house marked. A call reason that is gone is marked in the list alike.
+// plan picker, its house marked. A call reason or plan that is gone is marked in the list
+// alike, and the status window opened from the head names the gone house marked.
 #include "defaultbuttons.h"
 #include "orderharness.h"
 
 #include "decimaltext.h"
+#include "dlgorderstatus.h"
+#include "panelorderstatus.h"
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 
@@ -221,6 +224,50 @@ private slots:
         clickListRow(dock, QStringLiteral("2"));
         QCOMPARE(head->cmbPlan->currentCode(), QStringLiteral("7"));
         QCOMPARE(head->cmbPlan->currentText(), plan);
+    }
+
+    // A plan that is gone is marked in «План» as the order's window marks it, also with
+    // every type listed; a plan that is there is named.
+    void gonePlanIsMarked()
+    {
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) "
+                                   "VALUES (7, 'П-3', '%1', 1);\n"
+                                   "UPDATE ZV_Orders SET plan_key = 6 WHERE order_key = 1;\n"
+                                   "UPDATE ZV_Orders SET plan_key = 7 WHERE order_key = 2;\n")
+                        .arg(dbDate(today)));
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        const QString plan = QStringLiteral("%1, №П-3").arg(today.toString(QStringLiteral("dd.MM.yyyy")));
+        head->cmbOrderType->select(QStringLiteral("1"));
+        QCOMPARE((QStringList{dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan),
+                              dock.listCell(QStringLiteral("2"), OrderListStatusOrPlan)}),
+                 (QStringList{"нет в списке", plan}));
+        head->cmbOrderType->setCurrentIndex(-1);
+        QCOMPARE((QStringList{dock.listCell(QStringLiteral("1"), OrderListStatusOrPlan),
+                              dock.listCell(QStringLiteral("2"), OrderListStatusOrPlan)}),
+                 (QStringList{"/нет в списке", "/" + plan}));
+    }
+
+    // «Изменить статус» of a request whose house is gone names it as the journal's status
+    // window does: the house marked, then the flat and the applicant.
+    void statusWindowNamesTheGoneHouse()
+    {
+        TESTDB_EXEC("UPDATE ZV_Orders SET object_info = '3' WHERE order_key = 3;\n");
+        OrderDock dock;
+        PanelOrderHead *head = dock.head;
+        head->cmbOrderType->select(QStringLiteral("2"));
+        clickListRow(dock, QStringLiteral("3"));
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("9"));
+        head->pbStatus_clicked();
+        DlgOrderStatus *status = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<DlgOrderStatus *>(widget))
+                status = window->isVisible() ? window : status;
+        }
+        QVERIFY(status);
+        const QString info = status->panel->lblOrderInfo->text();
+        status->close();
+        QCOMPARE(info, QStringLiteral("нет в списке, кв. 3. Заявитель: Петрова А. С."));
     }
 };
 

@@ -418,6 +418,17 @@ private slots:
         QCOMPARE(panel.lines->lblMeasure->text(), QString());
         QVERIFY(!panel.lines->jobLines->isEnabled());
     }
+
+    // A job whose unit is gone shows the unit beside the volume marked, as the jobs
+    // directory marks it.
+    void goneUnitOfAJobIsMarked()
+    {
+        TESTDB_EXEC("DELETE FROM zv_Measures WHERE Measure_key = 1;\n");
+        LinesPanel panel;
+        QVERIFY(panel.pickJob({QStringLiteral("Кровли"), QStringLiteral("Смена покрытия")}));
+        QCOMPARE(panel.lines->jobKey, QStringLiteral("2"));
+        QCOMPARE(panel.lines->lblMeasure->text(), QStringLiteral("нет в списке"));
+    }
 };
 
 RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineRecalc)

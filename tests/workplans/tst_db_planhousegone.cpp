@@ -2,7 +2,8 @@
 // houses have no foreign keys) is listed all the same, its house marked «нет в списке»; it
 // is shown with the house's code kept, saved with it as it is, mended by another house and
 // deleted with its lines; a new plan of a sheet of such a house is refused. The tariff
-// summary names its house so as well. A plan whose firm is gone is listed too.
+// summary names its house so as well. A plan whose firm or sheet is gone is listed too,
+// what is gone marked.
 #include "dialoganswerer.h"
 #include "peerstatements.h"
 #include "workplanfixtures.h"
@@ -271,6 +272,26 @@ private slots:
         QCOMPARE(answerer.texts, QStringList{"Запись не сохранена: другой пользователь удалил дом с кодом 3. Обновите "
                                              "список и выберите другое значение."});
         QCOMPARE(storedPlans(), stored);
+    }
+
+    // A plan whose firm and inspection sheet are gone: the list's «Ведомость осмотра» and
+    // the head of its «Состав» mark them as the head's fields do; a plan without a sheet
+    // shows none.
+    void goneFirmAndSheetAreMarked()
+    {
+        QVERIFY(otherUserRuns(QStringLiteral("DELETE FROM firms WHERE firm_code = 1")));
+        QVERIFY(otherUserRuns(QStringLiteral("DELETE FROM zv_inspection_sheets WHERE sheet_key = 13")));
+        openHead();
+        QCOMPARE((QStringList{listCell(listRow(QStringLiteral("1")), 8), listCell(listRow(QStringLiteral("2")), 8)}),
+                 (QStringList{Unlisted, QString()}));
+        head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("13"));
+        QVERIFY(head->cmbSheet->showsUnlistedCode());
+
+        PanelCalculTariffs summary(nullptr, QStringLiteral("1"));
+        summary.show();
+        QCOMPARE((QStringList{summary.lblFirm->text(), summary.lblSheet->text()}),
+                 (QStringList{"Управляющая компания: нет в списке", "Ведомость осмотра нет в списке"}));
     }
 
     // The tariff summary of such a plan reads its head: the house marked, the rest as

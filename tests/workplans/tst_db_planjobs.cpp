@@ -188,6 +188,16 @@ private slots:
         QCOMPARE(panel->edMaterials->dbText(), materials);
     }
 
+    // A job whose unit is gone shows the unit beside the volume marked, as the jobs
+    // directory marks it.
+    void goneUnitOfAJobIsMarked()
+    {
+        TESTDB_EXEC("DELETE FROM zv_Measures WHERE Measure_key = 1;\n");
+        JobsWindow jobs("1", "const", "1");
+        jobs.pickJob({"1", "2"});
+        QCOMPARE(jobs.panel->lblMeasure->text(), QStringLiteral("нет в списке"));
+    }
+
     // A job whose machine columns the directory leaves empty (a job without machines, a
     // "-" of an imported document) brings its pay and machines all the same, an empty part
     // counting as none; a job without any part of the machines has no machines at all: job 2 in plan 2 (index 1.1), labour norm 2.5 (3 with its

@@ -365,6 +365,44 @@ private slots:
         QCOMPARE(report.rows(QStringLiteral("WP")).mid(1, 2), (QStringList{"№|2 от 05.12.2026", "Дом:|нет в списке"}));
     }
 
+    // A plan whose management company and inspection sheet are gone is printed with both
+    // marked as the plans' list marks them: in the workbook and in the PDF.
+    void planOfAGoneFirmAndSheet()
+    {
+        SKIP_WITHOUT_LIBREOFFICE();
+        SKIP_WITHOUT_PROGRAM("pdftotext", "poppler-utils");
+        TESTDB_EXEC(QStringLiteral("DELETE FROM firms WHERE firm_code = 1;\n"
+                                   "DELETE FROM zv_inspection_sheets WHERE sheet_key = 13;\n"));
+        openedUrls.clear();
+        PanelWorkPlan head(nullptr, QString(), true, QString());
+        head.show();
+        head.operateClearing(true);
+        head.cmbList->select(QStringLiteral("1"));
+        {
+            PrintDialogDriver driver({OptionSavePdf}, false);
+            QTest::mouseClick(head.pbPrint, Qt::LeftButton);
+        }
+        PrintedReport report;
+        QVERIFY2(report.read(program.filePath(QStringLiteral("Reports/Plan_2026-12-01_1.xml"))),
+                 qPrintable(report.error));
+        const QStringList rows = report.rows(QStringLiteral("WP"));
+        QCOMPARE(rows.filter(QStringLiteral("Управляющая компания:")), QStringList{"Управляющая компания:|нет в списке"});
+        QCOMPARE(rows.filter(QStringLiteral("ведомости осмотра")),
+                 QStringList{"Составлен по ведомости осмотра:|нет в списке"});
+
+        const QString pdf = program.filePath(QStringLiteral("Reports/Plan_2026-12-01_1.pdf"));
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QStringList marked;
+        for (const QString &line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("нет в списке")))
+                marked << line.simplified();
+        }
+        QCOMPARE(marked, (QStringList{"Управляющая компания: нет в списке", "Составлен по ведомости осмотра: нет в списке"}));
+    }
+
     // No plan chosen, a plan another user deleted, a plan whose head or one of whose lists
     // cannot be read (the table away a moment): told, and no file written (it was a blank
     // «План работ», Reports/Plan_.xml).
