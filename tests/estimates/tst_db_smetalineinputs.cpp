@@ -76,7 +76,9 @@ private slots:
         for (int at = 0; at < lineColumns.size(); ++at) {
             if (follows.contains(lineColumns.at(at)))
                 continue;
-            QCOMPARE(lineColumns.at(at) + "=" + after.at(at), lineColumns.at(at) + "=" + before.at(at));
+            // The same figure, whatever scale the database writes it with (0,9 and 0,90).
+            QVERIFY2(SmetaTest::sameNumber(after.at(at), before.at(at)),
+                     qPrintable(QStringLiteral("%1 %2, stored %3").arg(lineColumns.at(at), after.at(at), before.at(at))));
         }
         const int own = lineColumns.indexOf(follows.first());
         QVERIFY2(!SmetaTest::sameNumber(after.at(own), before.at(own)), qPrintable(follows.first() + "=" + after.at(own)));
