@@ -17,6 +17,7 @@
 #include "qreferencepanel.h"
 
 #include <QHash>
+#include <QSet>
 
 class PanelHierarchy;
 class PanelZvOrderJobLines;
@@ -240,9 +241,10 @@ private:
     // job itself, its norms, coefficients and figures) is no input; what the user typed
     // before (a volume, a time) stays typed.
     void jobProposalsAsShown();
-    // The stored norm, insurance and other costs of the loaded row `plan` shown as stored,
-    // each coefficient combo on the coefficient that gives its figure (the norm's on none when
-    // none does, the shares' on the one proposed): showing a stored row recomputes nothing.
+    // The stored norm, insurance and other costs of the loaded row `plan` shown as stored
+    // (one the row does not store empty), each coefficient combo on the coefficient that
+    // gives its figure (the norm's on none when none does, the shares' on the one proposed):
+    // showing a stored row recomputes nothing.
     void showStoredFigures(int plan);
     // The combo on its entry whose coefficient gives `figure` from `base` (the current one
     // first), else on none or as it is; the figures follow no signal of it.
@@ -256,8 +258,9 @@ private:
     void handOverToJobLines(const QString &lineKey);
     // The values a row's INSERT and UPDATE write after its key, order and job.
     QStringList rowValues(bool plan) const;
-    // Whether every figure both rows are written with, typed or computed, fits its column;
-    // else the first one beyond it is refused in words and its row's field takes the focus.
+    // Whether each row's volume and hour price, where given, is above zero, and every figure
+    // both rows are written with, typed or computed, fits its column; else the first one
+    // beyond is refused in words and its row's field takes the focus.
     bool figuresFit();
     // Writes both rows of the job, with `withLine` the line typed in the job lines, and the
     // order's sums in one transaction.
@@ -336,4 +339,8 @@ private:
     QString writtenSumFact;
     // The program proposes the figures of a job chosen: a time the user typed stays.
     bool proposingForJob = false;
+    // The fields of the recalculation the user typed into since their figures last followed
+    // them (connectAll): leaving one of them gives its figures anew, leaving any other not.
+    QSet<const QObject *> editedFields;
+    bool editsWatched = false;
 };

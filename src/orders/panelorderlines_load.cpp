@@ -286,14 +286,21 @@ void PanelOrderLines::showStoredFigures(int plan)
     const QString norm = storedNumber(stored.value(QStringLiteral("norm")));
     const QString insurance = storedNumber(stored.value(QStringLiteral("insurance")));
     const QString other = storedNumber(stored.value(QStringLiteral("other")));
-    // A figure the row does not store (an earlier release's row) keeps what the job proposes.
-    if (!norm.isEmpty())
+    // A figure the row does not store (an earlier release's row, sums typed by hand) is
+    // shown empty, and "Ok" keeps it so, until the user changes one of its inputs.
+    if (norm.isEmpty())
+        row.norm->clear();
+    else
         putWithOwnDecimals(row.norm, norm);
-    if (!insurance.isEmpty())
+    if (insurance.isEmpty())
+        row.insurance->clear();
+    else
         putWithDecimalsAtLeastTwo(row.insurance, insurance);
-    if (!other.isEmpty())
+    if (other.isEmpty())
+        row.other->clear();
+    else
         putWithDecimalsAtLeastTwo(row.other, other);
-    if (!norm.isEmpty() && !laborNorm.isEmpty())
+    if (!laborNorm.isEmpty())
         chooseKoefGiving(row.koefNorm, laborNorm, norm, true);
     const QString price = row.price->dbText();
     if (price.isEmpty())
@@ -309,10 +316,10 @@ void PanelOrderLines::chooseKoefGiving(QPopComboBoxWithRefDialog *koef, const QS
 {
     QPopComboBox *combo = koef->cmbComboBox;
     // A norm is rounded to 6 places, a share of the hour price to 4 (or 6 as a coefficient
-    // chosen gives it).
+    // chosen gives it). No coefficient gives a figure the row does not store.
     const auto gives = [&](int index) {
         const QString text = combo->itemText(index);
-        if (index < 0 || text.isEmpty())
+        if (index < 0 || text.isEmpty() || figure.isEmpty())
             return false;
         const QString exact = multiplyNumbers(base, getKoefValue(text), 8);
         return compareNumbers(roundNumber(exact, 6), QStringLiteral("="), figure)

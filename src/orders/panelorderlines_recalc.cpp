@@ -82,10 +82,22 @@ void PanelOrderLines::koefChanged(int KoefCode)
         showPriceShare(edOtherPlan, edPricePlan, cmbKoefOtherPlan);
     if (chosen(6))
         showPriceShare(edOtherFact, edPriceFact, cmbKoefOtherFact);
-    if (!loading) {
+    if (loading)
+        return;
+    // A job chosen gives both rows their figures anew. A coefficient the user picks is an
+    // input of its own row only: the other row keeps what it shows, typed or stored, and of
+    // its own row only what follows the coefficient is computed (a norm's: the labour, the
+    // time and the sums; a share's: the sums).
+    if (KoefCode == 7) {
         VolumeFactChanged();
         VolumePlanChanged();
+        return;
     }
+    const int plan = KoefCode % 2 == 1 ? 0 : 1;
+    if (KoefCode <= 2)
+        volumeChanged(plan);
+    else
+        sumRecalc(plan);
 }
 
 void PanelOrderLines::koefNormPlanChanged()
@@ -135,8 +147,10 @@ void PanelOrderLines::volumeChanged(int plan)
     }
     // The job lines recommend consumptions for the volume as it now stands.
     (plan == 0 ? jobLines->VolumePlan : jobLines->VolumeFact) = row.volume->dbText();
+    // The time gives the sums anew; insurance and other costs, which follow the hour price
+    // and their coefficients only, stay as shown (typed, stored or left empty).
     if (!row.price->text().isEmpty() && !loading)
-        priceChanged(plan);
+        sumRecalc(plan);
 }
 
 void PanelOrderLines::priceChanged(int plan)
@@ -236,7 +250,7 @@ namespace {
 struct FieldSlot
 {
     QDoubleEdit *field;
-    const char *slot;
+    void (PanelOrderLines::*slot)();
 };
 
 } // namespace
@@ -244,19 +258,32 @@ struct FieldSlot
 void PanelOrderLines::connectAll()
 {
     const QList<FieldSlot> connections = {
-        {edVolumePlan, SLOT(VolumePlanChanged())},   {edVolumeFact, SLOT(VolumeFactChanged())},
-        {edPricePlan, SLOT(PricePlanChanged())},     {edPriceFact, SLOT(PriceFactChanged())},
-        {edTimePlan, SLOT(SumRecalcPlan())},         {edInsurancePlan, SLOT(SumRecalcPlan())},
-        {edOtherPlan, SLOT(SumRecalcPlan())},        {edTimeFact, SLOT(SumRecalcFact())},
-        {edInsuranceFact, SLOT(SumRecalcFact())},    {edOtherFact, SLOT(SumRecalcFact())},
-        {edSumByVolumePlan, SLOT(SumFullRecalcPlan())}, {edCostMaterialsPlan, SLOT(SumFullRecalcPlan())},
-        {edSumByVolumeFact, SLOT(SumFullRecalcFact())}, {edCostMaterialsFact, SLOT(SumFullRecalcFact())}};
-    for (const FieldSlot &connection : connections)
-        connect(connection.field, SIGNAL(editingFinished()), this, connection.slot, Qt::UniqueConnection);
+        {edVolumePlan, &PanelOrderLines::VolumePlanChanged},      {edVolumeFact, &PanelOrderLines::VolumeFactChanged},
+        {edPricePlan, &PanelOrderLines::PricePlanChanged},        {edPriceFact, &PanelOrderLines::PriceFactChanged},
+        {edTimePlan, &PanelOrderLines::SumRecalcPlan},            {edInsurancePlan, &PanelOrderLines::SumRecalcPlan},
+        {edOtherPlan, &PanelOrderLines::SumRecalcPlan},           {edTimeFact, &PanelOrderLines::SumRecalcFact},
+        {edInsuranceFact, &PanelOrderLines::SumRecalcFact},       {edOtherFact, &PanelOrderLines::SumRecalcFact},
+        {edSumByVolumePlan, &PanelOrderLines::SumFullRecalcPlan}, {edCostMaterialsPlan, &PanelOrderLines::SumFullRecalcPlan},
+        {edSumByVolumeFact, &PanelOrderLines::SumFullRecalcFact}, {edCostMaterialsFact, &PanelOrderLines::SumFullRecalcFact}};
+    for (const FieldSlot &connection : connections) {
+        QDoubleEdit *field = connection.field;
+        const auto slot = connection.slot;
+        // Only a field the user typed into gives its figures anew: one the focus passed
+        // through (Tab, a click on "Ok") leaves what follows it as shown, so that a stored
+        // insurance stays beside an hour price left as it was.
+        if (!editsWatched)
+            connect(field, &QLineEdit::textEdited, this, [this, field] { editedFields.insert(field); });
+        connect(field, &QLineEdit::editingFinished, this, [this, field, slot] {
+            if (editedFields.remove(field))
+                (this->*slot)();
+        });
+    }
+    editsWatched = true;
 }
 
 void PanelOrderLines::disconnectAll()
 {
+    editedFields.clear();
     for (int plan : {0, 1}) {
         const RowFields row = rowFields(plan);
         for (QDoubleEdit *field : {row.volume, row.price, row.time, row.insurance, row.other, row.sumByVolume,

@@ -17,6 +17,7 @@
 #include "orderstore.h"
 #include "panelhierarchy.h"
 #include "panelzvorderjoblines.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -242,6 +243,17 @@ void PanelOrderLines::operateSaving()
 
 bool PanelOrderLines::figuresFit()
 {
+    // A volume and an hour price are counted above zero. Either may be left empty: the fact
+    // of a job not done yet, the price of a job whose sums were typed.
+    for (int plan = 0; plan <= 1; ++plan) {
+        const RowFields row = rowFields(plan);
+        const QString side = plan == 0 ? tr("план") : tr("факт");
+        for (const auto &figure : {qMakePair(row.volume, tr("Объем")), qMakePair(row.price, tr("Стоимость единицы"))}) {
+            if (!figure.first->dbText().isEmpty()
+                && !PositiveFigure::check(figure.first, tr("%1 (%2)").arg(figure.second, side)))
+                return false;
+        }
+    }
     // The columns of the row's figures: NUMERIC(17,4) but for the norms and the time,
     // which keep any figure.
     const ColumnFigures::Column column = ColumnFigures::numeric(17, 4);

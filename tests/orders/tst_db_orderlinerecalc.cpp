@@ -133,24 +133,29 @@ private slots:
             << Expected{{"edNormByPlan", "123456.1233"}, {"edTimePlan", "123456.1233"},
                         {"edSumByVolumePlan", "426170.5376"}, {"edSumFullPlan", "426170.54"}};
 
-        // A typed time lasts until a coefficient of either row changes.
-        const QList<Step> typedTime = {{"edVolumePlan", "2"}, {"edTimePlan", "5"}};
-        const Expected timeReset = {{"edTimePlan", "6.00"}, {"edNormByPlan", "6.00"}};
-        // The plan's own norm coefficient changes its labour as well.
-        const Expected normPlanReset = {{"edTimePlan", "6.30"}, {"edNormByPlan", "6.30"}};
-        for (const QString &combo : {QStringLiteral("cmbKoefNormPlan"), QStringLiteral("cmbKoefNormFact"),
-                                     QStringLiteral("cmbKoefInsurancePlan"), QStringLiteral("cmbKoefInsuranceFact"),
-                                     QStringLiteral("cmbKoefOtherPlan"), QStringLiteral("cmbKoefOtherFact")}) {
-            const QString code = combo.startsWith(QLatin1String("cmbKoefNorm"))       ? QStringLiteral("#8")
-                                 : combo.startsWith(QLatin1String("cmbKoefInsurance")) ? QStringLiteral("#11")
-                                                                                       : QStringLiteral("#13");
-            const QString factCode = combo.endsWith(QLatin1String("Fact")) && !combo.startsWith(QLatin1String("cmbKoefNorm"))
-                                         ? (combo.startsWith(QLatin1String("cmbKoefInsurance")) ? QStringLiteral("#12")
-                                                                                                : QStringLiteral("#14"))
-                                         : code;
-            QTest::newRow(qPrintable(QStringLiteral("time reset by %1").arg(combo)))
-                << QString::fromUtf8(secondKoeffsSql) << "3" << (typedTime + QList<Step>{{combo, factCode}})
-                << (combo == QLatin1String("cmbKoefNormPlan") ? normPlanReset : timeReset);
+        // A coefficient is an input of its own row only. Times typed into both rows: the
+        // norm coefficient of a row gives that row's labour and time anew; a share's
+        // coefficient leaves the times, and the other row keeps all it shows.
+        const QList<Step> typedTimes = {{"edVolumePlan", "2"}, {"edTimePlan", "5"}, {"edVolumeFact", "2"},
+                                        {"edTimeFact", "7"}};
+        const Expected timesKept = {{"edTimePlan", "5.00"}, {"edNormByPlan", "6.00"}, {"edNormPlan", "3"},
+                                    {"edTimeFact", "7.00"}, {"edNormByFact", "6.00"}, {"edNormFact", "3"}};
+        const QList<QPair<QString, QString>> koefs = {{"cmbKoefNormPlan", "#8"},      {"cmbKoefNormFact", "#8"},
+                                                      {"cmbKoefInsurancePlan", "#11"}, {"cmbKoefInsuranceFact", "#12"},
+                                                      {"cmbKoefOtherPlan", "#13"},     {"cmbKoefOtherFact", "#14"}};
+        for (const auto &koef : koefs) {
+            Expected expected = timesKept;
+            const bool normOf = koef.first.startsWith(QLatin1String("cmbKoefNorm"));
+            const QString side = koef.first.endsWith(QLatin1String("Plan")) ? QStringLiteral("Plan") : QStringLiteral("Fact");
+            for (auto &field : expected) {
+                if (normOf && field.first.endsWith(side))
+                    field.second = field.first.startsWith(QLatin1String("edNormBy")) || field.first.startsWith(QLatin1String("edTime"))
+                                       ? QStringLiteral("6.30")
+                                       : QStringLiteral("3.15");
+            }
+            QTest::newRow(qPrintable(QStringLiteral("times typed, %1 picked").arg(koef.first)))
+                << QString::fromUtf8(secondKoeffsSql) << "3" << (typedTimes + QList<Step>{{koef.first, koef.second}})
+                << expected;
         }
         QTest::newRow("norm coefficient picked for the plan")
             << QString() << "3" << QList<Step>{{"edVolumePlan", "2"}, {"cmbKoefNormPlan", "#8"}}
