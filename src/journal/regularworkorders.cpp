@@ -3,6 +3,7 @@
 #include "appglobals.h"
 #include "businesslookups.h"
 #include "calendardays.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "decimaltext.h"
@@ -17,6 +18,8 @@
 #include <QObject>
 #include <QSqlError>
 #include <QStringList>
+
+#include <tuple>
 
 namespace {
 
@@ -233,6 +236,28 @@ bool RegularWorkOrders::writeLine(bool plan, const QString &orderKey, const QDat
     const QString insurance = validCoefficient(date, shortNameCondition(plan, QStringLiteral("страх")));
     const QString other = validCoefficient(date, shortNameCondition(plan, QStringLiteral("проч")));
     const QString unitPrice = price(monthSum, line.laborTime, other, insurance);
+    const QString linePrice = roundNumber(unitPrice, storedDecimals);
+    const QString lineInsurance = roundNumber(multiplyNumbers(unitPrice, insurance, 6), storedDecimals);
+    const QString lineOther = roundNumber(multiplyNumbers(unitPrice, other, 6), storedDecimals);
+    // Every figure as its column keeps it (NUMERIC(17,4); the norm and the time, in columns
+    // of no shape, with their six decimals), or no line written.
+    const QString side = plan ? QObject::tr("план") : QObject::tr("факт");
+    const ColumnFigures::Column column = ColumnFigures::numeric(17, storedDecimals);
+    const ColumnFigures::Column hours = ColumnFigures::numeric(21, 6);
+    const QList<std::tuple<QString, QString, ColumnFigures::Column>> figures{
+        {QObject::tr("Норма"), line.norm, hours},
+        {QObject::tr("Время"), line.laborTime, hours},
+        {QObject::tr("Стоимость единицы"), linePrice, column},
+        {QObject::tr("Страховые взносы"), lineInsurance, column},
+        {QObject::tr("Прочие"), lineOther, column}};
+    for (const auto &figure : figures) {
+        const QString beyond = ColumnFigures::refusal(QObject::tr("«%1» (%2)").arg(std::get<0>(figure), side),
+                                                      std::get<1>(figure), std::get<2>(figure));
+        if (!beyond.isEmpty()) {
+            failure = QObject::tr("%1 Измените объем, время или сумму.").arg(beyond);
+            return false;
+        }
+    }
     const QStringList values = {
         sqlValue(lineKey),
         sqlValue(orderKey),
@@ -240,9 +265,9 @@ bool RegularWorkOrders::writeLine(bool plan, const QString &orderKey, const QDat
         sqlValue(series.volume),
         sqlValue(line.norm),
         sqlValue(line.laborTime),
-        sqlValue(roundNumber(unitPrice, storedDecimals)),
-        sqlValue(roundNumber(multiplyNumbers(unitPrice, insurance, 6), storedDecimals)),
-        sqlValue(roundNumber(multiplyNumbers(unitPrice, other, 6), storedDecimals)),
+        sqlValue(linePrice),
+        sqlValue(lineInsurance),
+        sqlValue(lineOther),
         sqlValue(monthSum),
         sqlValue(monthSum),
         sqlValue(line.laborTime),

@@ -14,8 +14,10 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+#include "columnfigures.h"
 #include "qabstractpopcombobox.h"
 #include "qdatelineedit.h"
+#include "qdoubleedit.h"
 #include "qpoplistwidget.h"
 #include "storabletext.h"
 #include "textlimits.h"
@@ -291,11 +293,36 @@ bool checkDateFields(QWidget *container)
     return true;
 }
 
+bool checkStoredFigures(QWidget *container)
+{
+    if (!container)
+        return false;
+    for (QDoubleEdit *figure : container->findChildren<QDoubleEdit *>()) {
+        const QString number = figure->dbText();
+        if (!figure->isVisible() || ColumnFigures::keptWhole(number))
+            continue;
+        // A field without a caption of its own (a row of a grid, a part of a composite
+        // input) is named by its window's own check, by the same rule (ColumnFigures).
+        const QString caption = storedTextCaption(figure, container);
+        if (caption.isEmpty())
+            continue;
+        if (figure->isEnabled())
+            figure->setFocus();
+        WindowMessage::critical(figure->window(), QCoreApplication::translate("GuiFunctions", "Ошибка ввода"),
+                                ColumnFigures::refusal(QStringLiteral("«%1»").arg(caption), number,
+                                                       ColumnFigures::numeric(figure->digits(), figure->decimals())),
+                                QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool checkNecessaryFields(QWidget *container)
 {
     if (!container)
         return false;
-    if (!checkStorableTexts(container) || !checkDateFields(container) || !checkTypedChoices(container))
+    if (!checkStorableTexts(container) || !checkDateFields(container) || !checkStoredFigures(container)
+        || !checkTypedChoices(container))
         return false;
     for (QObject *child : container->children()) {
         if (!child->isWidgetType())

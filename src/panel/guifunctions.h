@@ -18,7 +18,7 @@ void focusFirstField(QWidget *container);
 // True when every enabled, visible direct child with the property "necessary" holds a
 // value (a text of blanks alone is no value); otherwise the first empty one gets the
 // focus and a message box shows the property's text, and the result is false. First of
-// all, checkStorableTexts, checkDateFields and checkTypedChoices.
+// all, checkStorableTexts, checkDateFields, checkStoredFigures and checkTypedChoices.
 bool checkNecessaryFields(QWidget *container);
 
 // True when no enabled, visible combo among the direct children of `container` (a combo
@@ -39,6 +39,14 @@ QString fieldCaption(QWidget *input);
 // text that is no date), the text stays for the user to correct, and the result is false:
 // a form never stores a date the user typed as no date at all.
 bool checkDateFields(QWidget *container);
+
+// True when the database keeps whole the figure of every visible number field inside
+// `container` (at any depth) shown with a caption of its own: on SQLite at most 15 significant
+// digits (ColumnFigures::keptWhole), so that no figure a form stores is rounded unseen; a
+// field without a caption is its window's to check. Otherwise the field gets the focus, a
+// message box titled "Ошибка ввода" names its field, the figure and the largest one its column
+// keeps there (ColumnFigures::refusal), the figure stays as typed, and the result is false.
+bool checkStoredFigures(QWidget *container);
 
 // True when every text input inside `container` (at any depth: line edits, editable combo
 // boxes, text edits as typed, the cells of tables) can be stored as it stands

@@ -1,5 +1,6 @@
 #include "positivefigure.h"
 
+#include "columnfigures.h"
 #include "decimaltext.h"
 #include "qdoubleedit.h"
 #include "shownnumbers.h"
@@ -25,12 +26,12 @@ void refuse(QLineEdit *field, const QString &caption, const QString &range)
     field->selectAll();
 }
 
-// "от <least> до <the largest number of the field>" as the user reads it.
+// "от <least> до <the largest number of the field>" as the user reads it: the largest its
+// column keeps on the program's database (on SQLite 15 significant digits of it).
 QString rangeFrom(const QString &least, int digits, int decimals)
 {
-    const QString integral = digits > decimals ? QString(digits - decimals, QLatin1Char('9')) : QStringLiteral("0");
-    const QString largest = decimals > 0 ? integral + QLatin1Char('.') + QString(decimals, QLatin1Char('9')) : integral;
-    return tr("от %1 до %2").arg(shownNumber(least, decimals, true), shownNumber(largest, decimals, true));
+    return tr("от %1 до %2").arg(shownNumber(least, decimals, true),
+                                 ColumnFigures::largest(ColumnFigures::numeric(digits, decimals)));
 }
 
 } // namespace

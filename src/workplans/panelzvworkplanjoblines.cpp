@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "businesslookups.h"
+#include "columnfigures.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "decimaltext.h"
@@ -18,6 +19,7 @@
 #include "sqlquerywithlog.h"
 #include "unlistedreference.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -25,6 +27,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <tuple>
 
 using PlanExpenses::keyLiteral;
 
@@ -36,6 +39,28 @@ const QString personnelType = QStringLiteral("1053");
 const int sumColumn = 8;
 // The element's type code, hidden after the shown columns.
 const int typeColumn = 9;
+
+// "" when the columns keep a resource's figures (NUMERIC(17,7) of the norms, (17,4) of the
+// price and the cost); else the refusal of the first, naming it and the resource.
+QString resourceFiguresRefusal(const QString &name, const QString &norm, const QString &normBy, const QString &price,
+                               const QString &sum)
+{
+    const ColumnFigures::Column norms = ColumnFigures::numeric(17, 7);
+    const ColumnFigures::Column money = ColumnFigures::numeric(17, 4);
+    const QList<std::tuple<const char *, QString, ColumnFigures::Column>> figures{
+        {QT_TRANSLATE_NOOP("PanelZvWorkPlanJobLines", "Норма расхода"), norm, norms},
+        {QT_TRANSLATE_NOOP("PanelZvWorkPlanJobLines", "Расход на объем"), normBy, norms},
+        {QT_TRANSLATE_NOOP("PanelZvWorkPlanJobLines", "Цена"), price, money},
+        {QT_TRANSLATE_NOOP("PanelZvWorkPlanJobLines", "Сумма по плану"), sum, money}};
+    for (const auto &figure : figures) {
+        const QString what = QCoreApplication::translate("PanelZvWorkPlanJobLines", "«%1» строки %2")
+                                 .arg(QCoreApplication::translate("PanelZvWorkPlanJobLines", std::get<0>(figure)), name);
+        const QString beyond = ColumnFigures::refusal(what, std::get<1>(figure), std::get<2>(figure));
+        if (!beyond.isEmpty())
+            return beyond + QCoreApplication::translate("PanelZvWorkPlanJobLines", " Уменьшите объем или цену.");
+    }
+    return QString();
+}
 
 QDoubleEdit *numberEdit(QWidget *parent, const QString &name, int digits, int decimals)
 {
@@ -421,6 +446,21 @@ bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refu
     const bool sameLine = !recalculatedLine.isEmpty() && recalculatedLine == lineKey;
     const QString shownLine = LineKey;
     LineKey = lineKey;
+    // Every figure written as its column keeps it, or nothing: those a new volume gave the
+    // resources, and those of the edit row.
+    QString beyond;
+    for (auto it = recalculated.cbegin(); sameLine && beyond.isEmpty() && it != recalculated.cend(); ++it) {
+        if (cmbList->currentIndex() < 0 || it.key() != cmbList->currentCode())
+            beyond = resourceFiguresRefusal(rowName(rowOf(it.key())), QString(), it->normBy, QString(), it->sum);
+    }
+    if (beyond.isEmpty() && !AllFieldsInLineIsEmpty())
+        beyond = resourceFiguresRefusal(resourceName().isEmpty() ? cmbElementKey->currentText() : resourceName(),
+                                        edNorm->dbText(), edNormBy->dbText(), edPrice->dbText(), edSumPlan->dbText());
+    if (!beyond.isEmpty()) {
+        *refusalText = beyond;
+        LineKey = shownLine;
+        return false;
+    }
     QSqlQueryWithLog write(mainDatabase);
     for (auto it = recalculated.cbegin(); sameLine && it != recalculated.cend(); ++it) {
         // The edit row writes the figures it shows.

@@ -433,6 +433,42 @@ private slots:
         QCOMPARE(amounts(TestDb::rows("SELECT DISTINCT volume FROM ZV_Order_Lines")), QStringList{"999999.0000"});
     }
 
+    // An hour price the run works out beyond what SQLite keeps (99 999 999,99 over 0,0001
+    // hour and the surcharges 1,45: 689 655 172 344,8276, sixteen digits): PostgreSQL stores it
+    // whole; SQLite, which would round it, issues no order, naming the figure, and a time that
+    // gives a price of fifteen digits then issues the month with it.
+    void hourPriceOfSixteenDigits()
+    {
+        form.reset(new RegularWorkForm);
+        form->setPeriod(QStringLiteral("2013"), QStringLiteral("3"), QStringLiteral("2013"), QStringLiteral("3"));
+        form->fill(QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("10"), QStringLiteral("99999999.99"));
+        RegularWorkForm::type(form->panel->edExecutionTime, QStringLiteral("0.0001"));
+        const QString planPrice = QStringLiteral("SELECT price FROM ZV_Order_Lines WHERE plan = 0");
+        {
+            DialogAnswerer answerer;
+            form->ok();
+            if (TestDb::isPostgres()) {
+                QCOMPARE(answerer.titles, QStringList());
+                QCOMPARE(TestDb::rows(planPrice), QStringList{"689655172344.8276"});
+                return;
+            }
+            QTRY_COMPARE(answerer.titles, QStringList{"Наряды для регулярных работ"});
+            QVERIFY2(answerer.texts.last().contains(
+                         "«Стоимость единицы» (план) 689 655 172 344,8276 нельзя записать без округления: база "
+                         "данных SQLite хранит не больше 15 значащих цифр числа (наибольшее число — "
+                         "9 999 999 999 999,99)."),
+                     qPrintable(answerer.texts.last()));
+        }
+        QCOMPARE(orderCount(), 0);
+        QCOMPARE(TestDb::rows("SELECT line_key FROM ZV_Order_Lines"), QStringList());
+        RegularWorkForm::type(form->panel->edExecutionTime, QStringLiteral("0.01"));
+        DialogAnswerer answerer;
+        form->ok();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(orderCount(), 1);
+        QCOMPARE(TestDb::rows(planPrice), QStringList{"6896551723.4483"});
+    }
+
     // The execution time is hours: a time of day typed is refused with a message, the
     // figure typed before the colon is selected so that the next one replaces it, and
     // "Ok" never stores the digits of "09:00" as 900 hours.

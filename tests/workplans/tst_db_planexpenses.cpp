@@ -331,7 +331,10 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        const QString total = QStringLiteral("В поле «Сумма затрат» должно быть число от 0,00 до 999 999 999 999 999,99.");
+        // SQLite keeps 15 significant digits of the column's 17: no kopecks beside 15 digits.
+        const QString total = QStringLiteral("В поле «Сумма затрат» должно быть число от 0,00 до %1.")
+                                  .arg(TestDb::isPostgres() ? QStringLiteral("999 999 999 999 999,99")
+                                                            : QStringLiteral("999 999 999 999 999"));
         QTest::newRow("a new constant line's total") << "const" << "" << "total" << total;
         QTest::newRow("a management line's total") << "manage" << "2" << "total" << total;
         QTest::newRow("a management line's percent")
@@ -428,6 +431,55 @@ private slots:
         expenses.chooseLine("2");
         QCOMPARE(panel->edTotalSum->dbText(), QStringLiteral("1234567890123.45"));
         QCOMPARE(panel->edTariffSum->dbText(), QStringLiteral("1362657715.3680"));
+    }
+
+    // A total of 17 significant digits: PostgreSQL stores it whole with the tariff worked out
+    // from it; SQLite, which would round it to 15 digits while the tariff beside it was worked
+    // out from the figure typed, refuses it on Ok naming the field and the largest figure it
+    // keeps there: nothing is written, the typed figure stays, and a total of 15 digits then
+    // is stored whole with its tariff.
+    void totalOfSeventeenDigits_data() { addKinds(); }
+
+    void totalOfSeventeenDigits()
+    {
+        QFETCH(QString, kind);
+        Expenses expenses(kind, "1", "1000");
+        PlanExpensePanel *panel = expenses.panel;
+        expenses.chooseLine("2");
+        const QString table = QStringLiteral("SELECT * FROM zv_work_plan_%1_exps ORDER BY 1").arg(kind);
+        const QString line = QStringLiteral("SELECT total_sum, tariff_sum FROM zv_work_plan_%1_exps WHERE "
+                                            "plan_%1_line_key = 2")
+                                 .arg(kind);
+        const QString planTariff = QStringLiteral("SELECT tariff_sum FROM zv_work_plans WHERE plan_key = 1");
+        const QStringList before = rows(table);
+        const QString planTariffBefore = value(planTariff);
+        enter(panel->edTotalSum, "123456789012345.67");
+        // 123 456 789 012 345,67 / (1000 × 12)
+        QCOMPARE(panel->edTariffSum->dbText(), QStringLiteral("10288065751.0288"));
+        if (TestDb::isPostgres()) {
+            DialogAnswerer answerer;
+            panel->pbOk->click();
+            QCOMPARE(answerer.texts, QStringList());
+            QCOMPARE(value(line), QStringLiteral("123456789012345.67|10288065751.0288"));
+            return;
+        }
+        {
+            DialogAnswerer answerer;
+            panel->pbOk->click();
+            QCOMPARE(answerer.texts,
+                     QStringList{QStringLiteral("«Сумма затрат» 123 456 789 012 345,67 нельзя записать без округления: "
+                                                "база данных SQLite хранит не больше 15 значащих цифр числа "
+                                                "(наибольшее число — 999 999 999 999 999).")});
+        }
+        QCOMPARE(rows(table), before);
+        QCOMPARE(value(planTariff), planTariffBefore);
+        QCOMPARE(panel->edTotalSum->dbText(), QStringLiteral("123456789012345.67"));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("2"));
+        enter(panel->edTotalSum, "123456789012345");
+        DialogAnswerer answerer;
+        panel->pbOk->click();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(value(line), QStringLiteral("123456789012345|10288065751.0288"));
     }
 
     // The constant line keeps its call reason; groups of reasons are not offered. The

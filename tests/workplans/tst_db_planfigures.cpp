@@ -296,11 +296,14 @@ private slots:
         const QString works = QStringLiteral("В поле «Количество работ» должно быть число от 1 до 99999.");
         QTest::newRow("works emptied") << "edNumberOfWorks" << "" << works;
         QTest::newRow("no work") << "edNumberOfWorks" << "0" << works;
+        // SQLite keeps 15 significant digits of NUMERIC(17,4): two decimals of four.
+        const QString largest = TestDb::isPostgres() ? QStringLiteral("9 999 999 999 999,9999")
+                                                     : QStringLiteral("9 999 999 999 999,99");
         QTest::newRow("negative machines")
             << "edMachines" << "-5"
-            << "В поле «Эксплуатация машин» должно быть число от 0,0000 до 9 999 999 999 999,9999.";
+            << QStringLiteral("В поле «Эксплуатация машин» должно быть число от 0,0000 до %1.").arg(largest);
         QTest::newRow("negative pay")
-            << "edPrice" << "-1" << "В поле «Оплата труда» должно быть число от 0,0000 до 9 999 999 999 999,9999.";
+            << "edPrice" << "-1" << QStringLiteral("В поле «Оплата труда» должно быть число от 0,0000 до %1.").arg(largest);
     }
 
     void refusedJobFigure()

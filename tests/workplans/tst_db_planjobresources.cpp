@@ -1,7 +1,8 @@
 // The resources of a plan's job: the cost of the edited resource, the total the job will
 // have once it is saved, the element lists by type, the recommendations of the jobs
-// directory, the recomputation for a new volume (written with the job), and the record
-// protocol with its refusal of a row another user removed.
+// directory, the recomputation for a new volume (written with the job, or refused whole
+// where SQLite could keep a figure only rounded), and the record protocol with its refusal of
+// a row another user removed.
 #include "planfixtures.h"
 
 #include "maintransaction.h"
@@ -214,6 +215,47 @@ private slots:
         QCOMPARE(storedNumber("norm_by", "3", 7), QStringLiteral("25.0000000"));
         QCOMPARE(storedNumber("sum_plan", "3", 4), QStringLiteral("50.0000"));
         QCOMPARE(storedNumber("norm_by", "4", 7), QStringLiteral("5.5000000"));
+    }
+
+    // A new volume that gives a resource a cost of 17 significant digits (0,1 × 12 345,6789 ×
+    // 1 234 567 890,1234): PostgreSQL stores it whole; SQLite, which would round it, refuses the
+    // write naming the figure and the resource, nothing written; a volume whose figures it
+    // keeps is then written.
+    void volumeGivesCostOfSeventeenDigits()
+    {
+        QVERIFY(exec("UPDATE ZV_Work_Plans_Job_Lines SET price = 1234567890.1234 WHERE Work_Plans_job_line_key = 2;\n"));
+        const QStringList stored = rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1");
+        const auto storedFigures = [] {
+            const QString sql = QStringLiteral(
+                "SELECT %1 FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 2");
+            return number(sql.arg(QStringLiteral("norm_by")), 7) + QLatin1Char('|')
+                   + number(sql.arg(QStringLiteral("sum_plan")), 4);
+        };
+        Resources resources(QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("10"));
+        resources.panel->Volume = QStringLiteral("12345.6789");
+        resources.panel->sum_recalc_from_volume_change();
+        QVERIFY(MainTransaction::begin(nullptr));
+        QString refusal;
+        const bool written = resources.panel->writeWithJob(QStringLiteral("7"), &refusal);
+        if (TestDb::isPostgres()) {
+            QVERIFY(written);
+            QVERIFY(MainTransaction::commit(nullptr));
+            QCOMPARE(storedFigures(), QStringLiteral("1234.5678900|1524157875171.3978"));
+            return;
+        }
+        QVERIFY(!written);
+        MainTransaction::rollback(nullptr);
+        QVERIFY2(refusal.startsWith(QStringLiteral("«Сумма по плану» строки "))
+                     && refusal.contains(QStringLiteral("1 524 157 875 171,3978 нельзя записать без округления"))
+                     && refusal.contains(QStringLiteral("(наибольшее число — 9 999 999 999 999,99).")),
+                 qPrintable(refusal));
+        QCOMPARE(rows("SELECT * FROM ZV_Work_Plans_Job_Lines ORDER BY 1"), stored);
+        resources.panel->Volume = QStringLiteral("12.3456");
+        resources.panel->sum_recalc_from_volume_change();
+        QVERIFY(MainTransaction::begin(nullptr));
+        QVERIFY(resources.panel->writeWithJob(QStringLiteral("7"), &refusal));
+        QVERIFY(MainTransaction::commit(nullptr));
+        QCOMPARE(storedFigures(), QStringLiteral("1.2345600|1524148134.4307"));
     }
 
     // An edit row that holds nothing but a price is nothing to save for the host.

@@ -61,12 +61,16 @@ private slots:
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("largest");
+        // SQLite keeps 15 significant digits of NUMERIC(17,4): two decimals of four, and no pay
+        // of 17 digits, so that there a pay of a trillion makes the defect line's sum too large.
         QTest::newRow("insurance")
             << "const" << "9000000000000" << "«Страховые взносы» 11 718 000 000 000,0000 больше"
-            << "(9 999 999 999 999,9999). Уменьшите объем или цены работы.";
+            << QStringLiteral("(%1). Уменьшите объем или цены работы.")
+                   .arg(TestDb::isPostgres() ? QStringLiteral("9 999 999 999 999,9999")
+                                             : QStringLiteral("9 999 999 999 999,99"));
         QTest::newRow("defect line's sum")
-            << "defect" << "9999999999999.9999" << "Сумма строки затрат по дефектам 459 "
-            << "(9 999 999 999 999,99). Уменьшите объемы или цены работ.";
+            << "defect" << (TestDb::isPostgres() ? "9999999999999.9999" : "1000000000000")
+            << "Сумма строки затрат по дефектам 45" << "(9 999 999 999 999,99). Уменьшите объемы или цены работ.";
     }
 
     void beyondColumn()
