@@ -185,6 +185,7 @@ private slots:
         QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(10));
 
         QToolTip::hideText();
+        QTRY_COMPARE(QToolTip::text(), QString());
         edit->selectAll();
         pasteText(edit, QStringLiteral("12ab"));
         QCOMPARE(edit->text(), stored);
