@@ -33,11 +33,17 @@ QString refusal(const QString &caption, const QString &text, int length)
 {
     if (isWhole(text) && (length <= 0 || text.size() <= length || characters(text) <= length))
         return QString();
-    if (text.contains(QChar(0)))
-        return QCoreApplication::translate("StorableText",
-                                           "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
-                                           "информация не сохранена.");
     const QString field = caption.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(caption);
+    if (text.contains(QChar(0))) {
+        if (caption.isEmpty())
+            return QCoreApplication::translate("StorableText",
+                                               "Текст содержит недопустимый символ NUL (код 0). Уберите его: "
+                                               "информация не сохранена.");
+        return QCoreApplication::translate("StorableText",
+                                           "Поле%1 содержит недопустимый символ NUL (код 0). Уберите его: "
+                                           "информация не сохранена.")
+            .arg(field);
+    }
     if (!isWhole(text))
         return QCoreApplication::translate("StorableText",
                                            "В поле%1 есть половина знака (часть символа, которую нельзя "
@@ -51,6 +57,20 @@ QString refusal(const QString &caption, const QString &text, int length)
             .arg(field)
             .arg(length)
             .arg(typed);
+    return QString();
+}
+
+QString fault(const QString &text, int length)
+{
+    if (text.contains(QChar(0)))
+        return QCoreApplication::translate("StorableText", "недопустимый символ NUL (код 0)");
+    if (!isWhole(text))
+        return QCoreApplication::translate("StorableText", "половина знака (часть символа, которую нельзя сохранить)");
+    const int given = characters(text);
+    if (length > 0 && given > length)
+        return QCoreApplication::translate("StorableText", "%1 знаков, а помещается не более %2")
+            .arg(given)
+            .arg(length);
     return QString();
 }
 

@@ -15,8 +15,15 @@ int characters(const QString &text);
 bool isWhole(const QString &text);
 
 // Why the text cannot be stored in the field `caption` whose column holds `length`
-// characters (0: any number); empty when it can. The text is never changed: it is stored as
+// characters (0: any number), the field named by its caption whatever the fault (a NUL,
+// half a character, a length); empty when it can. The text is never changed: it is stored as
 // it stands or refused whole.
 QString refusal(const QString &caption, const QString &text, int length);
+
+// What keeps the text from being stored whole in a column of `length` characters (0: any
+// number), in words that follow the name of the value ("единица измерения: 315 знаков, а
+// помещается не более 250"): a NUL, half a character, more characters than the column
+// holds. Empty when nothing does. For texts no user typed into a field (a document read).
+QString fault(const QString &text, int length);
 
 } // namespace StorableText

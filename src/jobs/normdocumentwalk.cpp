@@ -8,6 +8,7 @@
 #include "importstatement.h"
 #include "importtexts.h"
 #include "normimportwriter.h"
+#include "storabletext.h"
 
 #include <QDomDocument>
 
@@ -38,6 +39,20 @@ void unwrapSections(const QDomDocument &document)
             parent.removeChild(wrapper);
         }
     }
+}
+
+// A line of the document as the log quotes it: its spaces made single, at most its first
+// 60 characters and "…" for the rest (a whole character at the cut).
+QString quotedLine(const QString &line)
+{
+    const QString text = line.simplified();
+    const int most = 60;
+    if (StorableText::characters(text) <= most)
+        return text;
+    int cut = 0;
+    for (int count = 0; count < most && cut < text.size(); ++count)
+        cut += text.at(cut).isHighSurrogate() && cut + 1 < text.size() ? 2 : 1;
+    return text.left(cut) + QChar(0x2026);
 }
 
 } // namespace
@@ -158,6 +173,25 @@ NormDocumentWalk::Step NormDocumentWalk::stopRun()
 QString NormDocumentWalk::shownTable() const
 {
     return at.tableNumber.isEmpty() ? QStringLiteral("«%1»").arg(at.tableName) : at.tableNumber;
+}
+
+bool NormDocumentWalk::refusesTexts(const QString &line, const QVector<StoredText> &texts)
+{
+    for (const StoredText &each : texts) {
+        const QString fault = StorableText::fault(each.text, writer.columnLength(each.table, each.column));
+        if (fault.isEmpty())
+            continue;
+        // Nothing of the table stays written or told: its rows would lack the value.
+        writer.rollbackTable();
+        tableOpen = false;
+        log.revert(logAtTableStart);
+        log.countError();
+        log.indentedLine(QStringLiteral("Пропущена таблица %1: строка документа «%2» — %3: %4")
+                             .arg(shownTable(), quotedLine(line), each.what, fault));
+        skipping = true;
+        return true;
+    }
+    return false;
 }
 
 bool NormDocumentWalk::isTitleTable(const QDomElement &table)
@@ -334,7 +368,19 @@ void NormDocumentWalk::writeTableRow()
                              .arg(at.tableName));
         return;
     }
-    at.measureKey = writer.measureCode(unitOfParagraph(at.working));
+    const QString unit = unitOfParagraph(at.working);
+    const QString jobsTable = QStringLiteral("zv_jobs");
+    const QString name = at.tableName.simplified();
+    if (refusesTexts(at.tableName,
+                     {{QStringLiteral("номер таблицы"), jobsTable, QStringLiteral("job_number"), at.tableNumber},
+                      {QStringLiteral("наименование таблицы"), jobsTable, QStringLiteral("job_name_full"), name},
+                      {QStringLiteral("наименование таблицы"), jobsTable, QStringLiteral("job_name"), name}})
+        || refusesTexts(at.composition, {{QStringLiteral("состав работ"), jobsTable, QStringLiteral("comment"),
+                                          at.composition.simplified()}})
+        || refusesTexts(at.working, {{QStringLiteral("единица измерения"), QStringLiteral("zv_measures"),
+                                      QStringLiteral("measure_name"), unit}}))
+        return;
+    at.measureKey = writer.measureCode(unit);
     // The code of the section's rows, as jobHierarchyCode makes it, from the section's
     // code read with it.
     at.tableCode = sectionCode + jobHierarchySegments(at.tableNumber, 2).join(QString());
@@ -403,6 +449,14 @@ void NormDocumentWalk::readJobsTable()
         if (writer.idle())
             return;
         const QString jobName = QLatin1Char(' ') + cellText(cells.at(1));
+        const QString jobsTable = QStringLiteral("zv_jobs");
+        if (refusesTexts(jobNumber + jobName,
+                         {{QStringLiteral("номер работы"), jobsTable, QStringLiteral("job_number"), jobNumber},
+                          {QStringLiteral("наименование работы"), jobsTable, QStringLiteral("job_name_full"),
+                           (at.commonBeginning + jobName).simplified()},
+                          {QStringLiteral("наименование работы"), jobsTable, QStringLiteral("job_name"),
+                           jobName.simplified()}}))
+            return;
         const QString code = at.tableCode + jobHierarchySegments(jobNumber, 3).join(QString());
         writer.insertJob(jobNumber, at.commonBeginning + jobName, jobName, at.tableRowKey, at.measureKey,
                          at.composition, code);
@@ -475,8 +529,14 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
             return;
         }
     }
+    const QString name = cellText(cells.value(1));
+    const QString elementsTable = QStringLiteral("zv_job_ticket_elements");
+    if (refusesTexts(code + QLatin1Char(' ') + name,
+                     {{QStringLiteral("шифр ресурса"), elementsTable, QStringLiteral("stuff_number"), code},
+                      {QStringLiteral("наименование ресурса"), elementsTable, QStringLiteral("element_name"), name}}))
+        return;
     const QString type = at.sectionMarker == QLatin1String("3") ? QStringLiteral("1051") : QStringLiteral("1050");
-    const QString elementKey = writer.stuffCode(cellText(cells.value(1)), code, type);
+    const QString elementKey = writer.stuffCode(name, code, type);
     // An element that could not be made has no lines (its failure is counted).
     if (elementKey.isEmpty())
         return;

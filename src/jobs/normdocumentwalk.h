@@ -27,6 +27,10 @@
 // back, the fault told once, and the log says that this table and those after it are
 // not written.
 //
+// A text of the document that its column cannot hold whole (a unit longer than the book of
+// units stores) is never cut: the norm table it belongs to is taken back and skipped, and
+// the log names the document's line.
+//
 // The log tells what changes: a norm table the run finds as it was is not logged (its
 // heading "Добавляем вид работ…" comes only with a change or a refusal of the table).
 #include "coefficientquestion.h"
@@ -119,6 +123,21 @@ private:
     Step afterStep(Step next);
     // The norm table as the log names it: its number, else its title.
     QString shownTable() const;
+
+    // A text of the document that the walk writes, the value it is (as the log names it)
+    // and the column that stores it.
+    struct StoredText
+    {
+        QString what;
+        QString table;
+        QString column;
+        QString text;
+    };
+    // A text of the document line `line` that cannot be stored whole in its column (a unit
+    // longer than the book of units holds: StorableText::fault) takes the whole norm table
+    // back: nothing of it stays written, the rest of it is skipped, and the log counts it
+    // with a line that names the table, the document's line and the value. True then.
+    bool refusesTexts(const QString &line, const QVector<StoredText> &texts);
 
     static QString firstCellText(const QDomElement &table);
     static bool isResourceTable(const QDomElement &table);

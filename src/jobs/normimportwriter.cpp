@@ -10,6 +10,7 @@
 #include "maintransaction.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "textcolumnlength.h"
 #include "transactionlock.h"
 
 #include <QSqlDriver>
@@ -63,6 +64,17 @@ const void *sessionOf(const QSqlDatabase &db)
 NormImportWriter::NormImportWriter(ImportLog &log)
     : log(log)
 {
+}
+
+int NormImportWriter::columnLength(const QString &table, const QString &column)
+{
+    const QString name = table + QLatin1Char('.') + column;
+    const auto known = columnLengths.constFind(name);
+    if (known != columnLengths.constEnd())
+        return *known;
+    const int length = textColumnLength(table, column);
+    columnLengths.insert(name, length);
+    return length;
 }
 
 // ---- transaction and savepoints ---------------------------------------------------

@@ -160,6 +160,10 @@ public:
         bool outermost = false;
     };
 
+    // The characters that `column` of `table` holds (textColumnLength), read once for the
+    // run; 0 for any number. The walk refuses a document's text longer than that.
+    int columnLength(const QString &table, const QString &column);
+
     // The rows of zv_jobs that the run found in the directory and left as they were (their
     // values, labour norms and resource lines), counted over the committed norm tables.
     int unchangedRows() const;
@@ -289,6 +293,7 @@ private:
     QHash<QString, QStringList> unitOfElement;    // element key → {unit key, unit name}
     QHash<QString, QString> measureOfName;        // unit of work volume → key
     QHash<QString, QStringList> listUnitOfName;   // a unit's name → {key, stored name}
+    QHash<QString, int> columnLengths;            // "<table>.<column>" → characters, 0: any
     bool keysRead = false;
     qint64 lastKey[KeyTableCount] = {};
 

@@ -43,8 +43,8 @@ QSelLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 {
     auto *edit = new QSelLineEdit(parent, 0);
     edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    // A longer paste is refused whole with a word, never cut.
+    TextLimits::limit(edit, maxLength);
     return edit;
 }
 

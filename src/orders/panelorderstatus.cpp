@@ -66,7 +66,7 @@ QSelLineEdit *timeEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QSelLineEdit(parent, 0);
     edit->setObjectName(name);
-    edit->setMaxLength(5);
+    TextLimits::limit(edit, 5);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Narrow, yet wide enough for a whole time in the field's own font.
     edit->setFixedWidth(lineEditTextWidth(edit, FitText::time()));

@@ -30,7 +30,7 @@ PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved
 
     lblServiceId = RefBookForm::label(this, QStringLiteral("lblServiceId"), tr("Номер услуги"), false);
     edServiceId = RefBookForm::lineEdit(this, QStringLiteral("edServiceId"));
-    edServiceId->setMaxLength(5);
+    TextLimits::limitToColumn(edServiceId, QStringLiteral("zv_Services"), QStringLiteral("service_id"), 5);
     lblParent = RefBookForm::label(this, QStringLiteral("lblParent"), tr("Группа"), false);
     cmbParent = new QPopComboBox(this, true);
     cmbParent->setObjectName(QStringLiteral("cmbParent"));

@@ -4,6 +4,7 @@
 #include "qpopnamelistcombobox.h"
 #include "qsellineedit.h"
 #include "russianwords.h"
+#include "textlimits.h"
 
 #include <QDate>
 #include <QFocusEvent>
@@ -27,9 +28,9 @@ PanelPeriodEdit::PanelPeriodEdit(QWidget *parent)
     edYear = new QSelLineEdit(this, 0);
     edYear->setObjectName(QStringLiteral("edYear"));
     edYear->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edYear->setMaxLength(4);
     edYear->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]\\d{0,3}")), edYear));
+    TextLimits::limit(edYear, 4);
     mainLayout->addWidget(edYear);
 
     cmbMonth = new QPopNameListComboBox(this);

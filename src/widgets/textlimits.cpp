@@ -1,5 +1,6 @@
 #include "textlimits.h"
 
+#include "qdoubleedit.h"
 #include "storabletext.h"
 #include "textcolumnlength.h"
 
@@ -28,33 +29,50 @@ void tellLimit(QWidget *field, int length)
 // Refuses a text longer than the limit (in characters, an emoji one) whole: a key or a
 // paste that would make it so is taken back (the line edit tells it by inputRejected), and
 // so is a paste with half a character. A longer text the program put in stays editable,
-// but the user makes it no longer.
+// but the user makes it no longer. A field that judges its text itself (digits only, a
+// time) keeps its judge: the text that fits is judged by it in turn.
 class LengthValidator : public QValidator
 {
 public:
-    LengthValidator(QLineEdit *edit, int length)
+    LengthValidator(QLineEdit *edit, int length, QValidator *own)
         : QValidator(edit)
         , length(length)
+        , own(own)
         , edit(edit)
     {
         programLength = StorableText::characters(edit->text());
     }
 
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &position) const override
     {
         // A text the program sets is judged before the user edits it (the line edit is
         // unmodified then): it stands whole.
         if (!edit->isModified())
             programLength = StorableText::characters(input);
-        halfCharacter = edit->isModified() && !StorableText::isWhole(input);
-        if (halfCharacter)
+        const bool broken = edit->isModified() && !StorableText::isWhole(input);
+        nul = broken && input.contains(QChar(0));
+        halfCharacter = broken && !nul;
+        tooLong = !broken && StorableText::characters(input) > qMax(length, programLength);
+        if (broken || tooLong)
             return Invalid;
-        return StorableText::characters(input) <= qMax(length, programLength) ? Acceptable : Invalid;
+        return own ? own->validate(input, position) : Acceptable;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (own)
+            own->fixup(input);
     }
 
     int length;
-    // The last input was refused for half a character, not for its length.
+    // The field's own judge, or null.
+    QPointer<QValidator> own;
+    // The last input was refused for a NUL (which no column stores), half a character, or
+    // its length (else, when refused, by the field's own judge, which tells nothing of a
+    // limit).
+    mutable bool nul = false;
     mutable bool halfCharacter = false;
+    mutable bool tooLong = false;
 
 private:
     QLineEdit *edit;
@@ -160,7 +178,8 @@ void limit(QLineEdit *edit, int length)
         if (length > 0) {
             existing->length = length;
         } else {
-            edit->setValidator(nullptr);
+            // The field's own judge stays with it.
+            edit->setValidator(existing->own);
             delete existing;
         }
         return;
@@ -169,26 +188,29 @@ void limit(QLineEdit *edit, int length)
         return;
     if (edit->property(columnLengthProperty).toInt() <= 0)
         edit->setProperty(columnLengthProperty, length);
-    if (edit->validator()) {
-        // A field that judges its text itself (a number) keeps its judge; the line edit's
-        // own limit stops the typing there.
-        edit->setMaxLength(length);
+    // A number field counts its own digits (the sign and the separators take no room) and
+    // refuses what it cannot hold itself.
+    if (qobject_cast<QDoubleEdit *>(edit)) {
+        static_cast<QDoubleEdit *>(edit)->setMaxLength(length);
         return;
     }
     // The validator judges alone: a length the line edit keeps itself would cut a longer
-    // paste before the validator could refuse it whole.
+    // paste before any validator could refuse it whole, and would count an emoji as two.
     edit->setMaxLength(32767);
-    edit->setValidator(new LengthValidator(edit, length));
+    edit->setValidator(new LengthValidator(edit, length, const_cast<QValidator *>(edit->validator())));
     if (!edit->property(limitProperty).toBool()) {
         edit->setProperty(limitProperty, true);
         QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit]() {
             if (const auto *judge = dynamic_cast<const LengthValidator *>(edit->validator())) {
-                if (judge->halfCharacter)
-                    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
-                                       QCoreApplication::translate("TextLimits",
-                                                                   "Вставленный текст не взят: в нём половина знака"),
-                                       edit);
-                else
+                if (judge->nul || judge->halfCharacter)
+                    QToolTip::showText(
+                        edit->mapToGlobal(QPoint(0, edit->height())),
+                        judge->nul ? QCoreApplication::translate(
+                                         "TextLimits", "Вставленный текст не взят: в нём недопустимый символ NUL (код 0)")
+                                   : QCoreApplication::translate("TextLimits",
+                                                                 "Вставленный текст не взят: в нём половина знака"),
+                        edit);
+                else if (judge->tooLong)
                     tellLimit(edit, judge->length);
             }
         });

@@ -4,7 +4,10 @@
 // what the user types or pastes without a word: a key that would make the text longer is
 // refused, and so is a paste or a drop that would, whole (the field keeps its text), each
 // with a note beside the field that names the limit. A text the program puts in is shown
-// as it stands.
+// as it stands. A field that judges its text itself (a validator: digits only, a time)
+// keeps its judge and gets the limit beside it; a number field (QDoubleEdit) counts its
+// digits itself. No field is limited by the line edit's own maximum length, which cuts a
+// paste and counts an emoji as two.
 class QLineEdit;
 class QPlainTextEdit;
 class QString;

@@ -30,6 +30,7 @@
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "storedplanlines.h"
+#include "textlimits.h"
 #include "unlistedreference.h"
 #include "unsavedresourceline.h"
 #include "windowmessage.h"
@@ -188,7 +189,7 @@ void PanelWorkPlanLines::createInputs()
     edNumberOfWorks->setObjectName(QStringLiteral("edNumberOfWorks"));
     edNumberOfWorks->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,5}$")), edNumberOfWorks));
-    edNumberOfWorks->setMaxLength(5);
+    TextLimits::limit(edNumberOfWorks, 5);
     edNumberOfWorks->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A new job is done once unless the user says otherwise.
     edNumberOfWorks->setText(QStringLiteral("1"));

@@ -21,6 +21,7 @@
 #include "refbooklist.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "textlimits.h"
 #include "windowmessage.h"
 #include "wrappingcaption.h"
 
@@ -163,7 +164,7 @@ void PlanExpensePanel::createMonthsInput()
     edMonths->setObjectName(QStringLiteral("edMonths"));
     edMonths->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{1,3}$")), edMonths));
-    edMonths->setMaxLength(3);
+    TextLimits::limit(edMonths, 3);
     edMonths->setMaximumWidth(50);
     edMonths->setProperty("necessary", tr("Введите количество месяцев для расчета тарифа"));
 }

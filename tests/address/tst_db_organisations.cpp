@@ -950,6 +950,90 @@ private slots:
         QCOMPARE(book.text(field), shown);
     }
 
+    void digitsPastedOverTheStoredNumber_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("longer");  // pasted over the stored number
+        QTest::addColumn<int>("limit");       // the note's limit, 0 for none (the digits-only rule refuses it)
+        QTest::addColumn<QString>("fitting");
+        QTest::newRow("INN") << "edInn" << "INN" << "1234567890123" << 12 << "123456789012";
+        QTest::newRow("KPP") << "edKpp" << "KPP" << "3501010019" << 9 << "350201001";
+        QTest::newRow("BIK") << "edBik" << "BIK" << "0419096449" << 9 << "044525225";
+        QTest::newRow("account") << "edAccount" << "Bank_Number" << "407028103120000012349" << 20
+                                 << "40702810312000001299";
+        QTest::newRow("correspondent account")
+            << "edCorrAccount" << "Korr_Number" << "301018109000000006449" << 20 << "30101810900000000999";
+        QTest::newRow("OGRN, more than twenty digits")
+            << "edOgrn" << "OGRN" << "112350100012311235010" << 0 << "315774600000012";
+        QTest::newRow("OKTMO") << "edOktmo" << "OKTMO" << "116101010011161010100" << 0 << "11610101001";
+        QTest::newRow("KBK") << "edKbk" << "KBK" << "182101020100110001109" << 0 << "18210102010011000110";
+    }
+
+    // A number pasted over the stored one is refused whole when its column cannot hold it,
+    // with the note naming the limit: the field keeps the stored number and Ok stores it as
+    // it was (the line edit's own limit cut the paste, and Ok stored the cut number). A
+    // number that fits is taken and stored whole.
+    void digitsPastedOverTheStoredNumber()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, longer);
+        QFETCH(int, limit);
+        QFETCH(QString, fitting);
+        const QString row = QStringLiteral("SELECT %1, Phone FROM firms WHERE firm_code = 1").arg(column);
+        const QString stored = RefBook::value(QStringLiteral("SELECT %1 FROM firms WHERE firm_code = 1").arg(column));
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        QLineEdit *edit = book.lineEditOf(field);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), stored);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        QToolTip::hideText();
+        pasteText(edit, longer);
+        QCOMPARE(edit->text(), stored);
+        if (limit > 0)
+            QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(limit));
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-10-11"));
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows(row), QStringList{stored + QStringLiteral("|(81752) 2-10-11")});
+
+        QVERIFY(book.clickKey(QStringLiteral("1")));
+        edit = book.lineEditOf(field);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        pasteText(edit, fitting);
+        QCOMPARE(edit->text(), fitting);
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows(row), QStringList{fitting + QStringLiteral("|(81752) 2-10-11")});
+    }
+
+    // A NUL pasted into «Комментарий» (no column stores it) refuses the save, naming the
+    // field; the text stays for the user to correct and nothing is stored.
+    void nulNamesItsField()
+    {
+        const QString row = QStringLiteral("SELECT COALESCE(Firm_Comment, 'NULL'), Phone FROM firms WHERE firm_code = 2");
+        const QStringList stored = RefBook::rows(row);
+        Book book;
+        DialogAnswerer answerer;
+        QVERIFY(book.clickKey(QStringLiteral("2")));
+        book.type(QStringLiteral("edPhone"), QStringLiteral("(81752) 2-20-21"));
+        const QString pasted = QStringLiteral("Договор") + QChar(0) + QStringLiteral("№ 5");
+        book.self->teComment->setFocus(Qt::OtherFocusReason);
+        pasteText(book.self->teComment, pasted);
+        QCOMPARE(TextLimits::typedText(book.self->teComment), pasted);
+        book.save();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Недопустимый символ")});
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Поле «Комментарий» содержит недопустимый символ NUL "
+                                                            "(код 0). Уберите его: информация не сохранена.")});
+        QCOMPARE(TextLimits::typedText(book.self->teComment), pasted);
+        QCOMPARE(RefBook::rows(row), stored);
+    }
+
     // A mark refused by the database is shown as an error; nothing of the save stays.
     void refusedMark()
     {

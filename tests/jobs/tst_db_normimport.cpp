@@ -442,6 +442,71 @@ private slots:
         QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{"15"});
     }
 
+    void unitBeyondItsColumn_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("refusal");  // the log's line, "" when the unit is stored
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("250 characters") << "100 м2 " + QString(243, QChar(u'ж')) << "";
+        QTest::newRow("250 characters, the last an emoji") << "100 м2 " + QString(242, QChar(u'ж')) + emoji << "";
+        QTest::newRow("315 characters")
+            << "100 м2 " + QString(308, QChar(u'ж'))
+            << "Пропущена таблица 51-01-002: строка документа «Измеритель: 100 м2 " + QString(41, QChar(u'ж'))
+                   + "…» — единица измерения: 315 знаков, а помещается не более 250";
+        QTest::newRow("251 characters, the last an emoji")
+            << "100 м2 " + QString(243, QChar(u'ж')) + emoji
+            << "Пропущена таблица 51-01-002: строка документа «Измеритель: 100 м2 " + QString(41, QChar(u'ж'))
+                   + "…» — единица измерения: 251 знаков, а помещается не более 250";
+    }
+
+    // The second of three norm tables gives a unit («Измеритель») for the book of units,
+    // whose names hold 250 characters, counted as the user sees them (an emoji is one).
+    // One that fits is stored whole. A longer one is never cut: the norm table is refused
+    // whole, in words that name the table and the document's line, counted, with no
+    // message box and no error of the database; nothing of it is written (PostgreSQL
+    // refused the unit and wrote the jobs without one, SQLite stored it whole), and the
+    // tables before and after it are.
+    void unitBeyondItsColumn()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString document = dir.filePath(QStringLiteral("three.xml"));
+        QVERIFY(writeRepeatedNormTables(document, 3, [](int i) { return QStringLiteral("51-01-00%1").arg(i + 1); }));
+        QString text = readUtf8(document);
+        const QString given = QStringLiteral(">Измеритель: 100 м2 покрытия<");
+        const int second = text.indexOf(given, text.indexOf(given) + 1);
+        QVERIFY(second > 0);
+        text.replace(second, given.size(), ">Измеритель: " + unit + "<");
+        QVERIFY(HostileFiles::writeBytes(document, text.toUtf8()));
+        ImportFolder folder;
+        Window window(folder);
+        choose(window, document);
+        const ImportRun run = window.run();
+        QCOMPARE(run.titles, QStringList());
+        const QStringList tables = refusal.isEmpty() ? QStringList{"51-01-001", "51-01-002", "51-01-003"}
+                                                     : QStringList{"51-01-001", "51-01-003"};
+        QStringList jobs;
+        for (const QString &table : tables) {
+            const QString measure = table == "51-01-002" ? QStringLiteral("2") : QStringLiteral("1");
+            for (const QString &job : {table, table + "-01", table + "-02"})
+                jobs << job + "|" + measure;
+        }
+        QCOMPARE(queryRows("SELECT job_number, COALESCE(measure_key, 0) FROM zv_jobs WHERE job_key > 2 ORDER BY job_key"),
+                 jobs);
+        QCOMPARE(queryRows("SELECT count(*) FROM zv_job_lines"), QStringList{QString::number(5 * tables.size())});
+        QStringList units{"1|100 м2 покрытия"};
+        if (refusal.isEmpty()) {
+            units << "2|" + unit;
+            QCOMPARE(run.log.split('\n').filter("Пропущена"), QStringList());
+            QVERIFY2(run.log.endsWith("Произошло ошибок: 0"), qPrintable(run.log));
+        } else {
+            QCOMPARE(run.log.split('\n').filter("Пропущена"), QStringList{QString(22, ' ') + refusal});
+            QVERIFY2(run.log.endsWith("Произошло ошибок: 1"), qPrintable(run.log));
+        }
+        QCOMPARE(queryRows("SELECT measure_key, measure_name FROM zv_measures ORDER BY measure_key"), units);
+    }
+
     // A row that another user wrote with the same number or key between the import's
     // lookup and its write: the refused write is told in words, not in the database's.
     void duplicateToldInWords()

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QToolTip>
 #include <QtTest>
 
@@ -150,6 +151,11 @@ private slots:
         pasteText(edit, QStringLiteral("1") + QChar(0xD83D));
         QCOMPARE(edit->text(), QString());
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Вставленный текст не взят: в нём половина знака"));
+        // A NUL, which no column stores, is named for what it is.
+        QToolTip::hideText();
+        pasteText(edit, QStringLiteral("до") + QChar(0) + QStringLiteral("после"));
+        QCOMPARE(edit->text(), QString());
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Вставленный текст не взят: в нём недопустимый символ NUL (код 0)"));
 
         auto *plain = new QPlainTextEdit;
         form->add(plain);
@@ -159,6 +165,46 @@ private slots:
         QApplication::processEvents();
         pasteText(plain, emoji + emoji + emoji);
         QCOMPARE(plain->toPlainText(), emoji + emoji + emoji);
+    }
+
+    // A field that judges its text itself (digits only) keeps its judge beside the limit: a
+    // paste longer than the column over the text is refused whole with the note (the line
+    // edit's own limit cut it), one the judge refuses is refused without a word of the
+    // limit, and what fits and the judge takes goes in. The limit taken off, the judge stays.
+    void fieldWithItsOwnJudge()
+    {
+        auto *edit = openForm(new QSelLineEdit);
+        auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]\\d{0,19}")), edit);
+        edit->setValidator(digits);
+        QCOMPARE(TextLimits::limitToColumn(edit, QStringLiteral("t_notes"), QStringLiteral("short_note")), 10);
+        const QString stored = QStringLiteral("3501012345");
+        edit->setText(stored);
+        edit->selectAll();
+        pasteText(edit, QStringLiteral("35010123456"));
+        QCOMPARE(edit->text(), stored);
+        QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(10));
+
+        QToolTip::hideText();
+        QTRY_COMPARE(QToolTip::text(), QString());
+        edit->selectAll();
+        pasteText(edit, QStringLiteral("12ab"));
+        QCOMPARE(edit->text(), stored);
+        QCOMPARE(QToolTip::text(), QString());
+        edit->end(false);
+        typeText(edit, QStringLiteral("7"));
+        QCOMPARE(edit->text(), stored);
+        QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(10));
+
+        edit->selectAll();
+        pasteText(edit, QStringLiteral("350201001"));
+        QCOMPARE(edit->text(), QStringLiteral("350201001"));
+        QVERIFY(edit->hasAcceptableInput());
+
+        TextLimits::limit(edit, 0);
+        QVERIFY(edit->validator() == digits);
+        edit->selectAll();
+        pasteText(edit, QStringLiteral("x"));
+        QCOMPARE(edit->text(), QStringLiteral("350201001"));
     }
 
     // A multi-line field's text as typed: a no-break space and a line separator stay as they

@@ -8,6 +8,9 @@
 #include "decimaltext.h"
 #include "dlgzvservices.h"
 #include "refbookfixtures.h"
+#include "textlimits.h"
+
+#include <QToolTip>
 
 using namespace RefBookTest;
 
@@ -75,6 +78,45 @@ private slots:
         QCOMPARE(book.text("edServiceName"), QString());
         QCOMPARE(book.text("cmbParent"), QString());
         QCOMPARE(book.list().size(), 7);
+    }
+
+    void numberCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("note");  // beside the field, "" for none
+        QTest::addColumn<QString>("stored");
+        const QString emoji = QString::fromUcs4(U"1234\U0001F600");
+        QTest::newRow("five characters, the last an emoji") << emoji << emoji << "" << emoji;
+        QTest::newRow("six characters") << "123456" << "" << TextLimits::limitMessage(5) << "";
+        QTest::newRow("six characters, the last an emoji")
+            << QString::fromUcs4(U"12345\U0001F600") << "" << TextLimits::limitMessage(5) << "";
+    }
+
+    // «Номер услуги» holds five characters as the user sees them (VARCHAR(5)): an emoji is
+    // one, though two UTF-16 units, and is stored whole; a longer paste is refused whole
+    // with the note, never cut (the field cut the emoji in two, and Ok refused half a
+    // character the user never typed).
+    void numberCountsCharacters()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, note);
+        QFETCH(QString, stored);
+        RefBook book(spec.open);
+        DialogAnswerer answerer;
+        book.type("edServiceName", "Насосы");
+        QLineEdit *edit = book.lineEditOf("edServiceId");
+        QVERIFY(edit);
+        edit->setFocus(Qt::OtherFocusReason);
+        QToolTip::hideText();
+        pasteText(edit, pasted);
+        QCOMPARE(edit->text(), shown);
+        if (!note.isEmpty())
+            QTRY_COMPARE(QToolTip::text(), note);
+        book.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(service("7"), QStringLiteral("Насосы|%1|||").arg(stored));
     }
 
     void addWithNameOnlyStoresNulls()
