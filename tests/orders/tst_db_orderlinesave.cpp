@@ -202,8 +202,10 @@ private slots:
     void oneRowJobCompleted()
     {
         QFETCH(int, storedKind);
-        TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, sum_full) "
-                                   "VALUES (%1, 5, 1, 2, 1, 50);\n")
+        // The stored row keeps its norm (one it did not store would stay empty: the volume
+        // typed gives no time then).
+        TESTDB_EXEC(QStringLiteral("INSERT INTO ZV_Order_Lines (plan, line_key, order_key, job_key, volume, norm, "
+                                   "sum_full) VALUES (%1, 5, 1, 2, 1, 3, 50);\n")
                         .arg(storedKind));
         LinesPanel panel;
         QCOMPARE(panel.listColumn(PanelOrderLines::JobKeyColumn), QStringList{"2"});
@@ -375,15 +377,17 @@ private slots:
         // 1 268,1038.
         panel.typeNumber("edTimeFact", "30");
         QCOMPARE(panel.shown("edSumByVolumeFact"), QStringLiteral("1268.103"));
-        // The plan row changed too, so that both are written.
+        // The plan row changed too, so that both are written: its volume gives its labour,
+        // time and sums anew, its stored insurance and other costs (which the volume does
+        // not give) stay: (12,34 + 130,2 + 115) × 12.
         panel.typeNumber("edVolumePlan", "4");
-        QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("511.1724"));
+        QCOMPARE(panel.shown("edSumByVolumePlan"), QStringLiteral("3090.48"));
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(rows("SELECT plan, insurance, other, sum_by_volume, temp_by FROM ZV_Order_Lines WHERE order_key = 1 "
                       "ORDER BY plan"),
-                 (QStringList{"0|16.0667|14.191|511.1724|12",
+                 (QStringList{"0|130.2|115|3090.48|12",
                               "1|16.0667|13.8634|1268.103|30"}));
         // Opened again, the window shows what is stored.
         QVERIFY(panel.openJob("3"));
