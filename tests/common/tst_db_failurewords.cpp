@@ -207,8 +207,9 @@ private slots:
         QCOMPARE(errorDialogs().size(), 1);
         QCOMPARE(errorDialogs().first()->parentWidget(), &window);
         QCOMPARE(errorDialogs().first()->lblMessage->text(), busyText);
-        // The next transaction begins unmarked and takes its key.
+        // The next transaction, the user's next action, begins unmarked and takes its key.
         peerReleases();
+        QCoreApplication::processEvents();
         QVERIFY(MainTransaction::begin(&window));
         QVERIFY(!MainTransaction::newKeyFailure());
         QCOMPARE(nextKeyValue(QStringLiteral("SELECT MAX(k) FROM t_figures")), QStringLiteral("2"));
