@@ -138,7 +138,8 @@ public:
     // that follow a window's name: "изменения наряд-заказа №7 от 03.12.2026" (with `lines`, the
     // jobs of "Состав" holding input: "… и его строк на вкладке «Состав»"), "новая заявка".
     QString unsavedOrderWords(bool lines);
-    // The same as the first sentence of a question: "Изменения … не сохранены".
+    // The same as the first sentence of a question for an order shown: "Изменения … не
+    // сохранены" (empty for a new order: the question speaks of the window's changes).
     QString unsavedOrderText(bool lines);
     // A plan and order the dock was asked to follow while the head held unsaved input: the
     // form stays as it is, says what waits (in the caption of its divider), and takes them

@@ -24,10 +24,7 @@ QString PanelOrderHead::unsavedOrderWords(bool lines)
 
 QString PanelOrderHead::unsavedOrderText(bool lines)
 {
-    const QString words = unsavedOrderWords(lines);
-    if (words.isEmpty())
-        return QString();
-    if (loadedOrderKey.isEmpty())
-        return typeOfList == QLatin1String("2") ? tr("Новая заявка не сохранена") : tr("Новый наряд-заказ не сохранен");
-    return tr("%1 не сохранены").arg(words.left(1).toUpper() + words.mid(1));
+    // A new order: the question speaks of the window's changes, as for a new estimate.
+    const QString words = loadedOrderKey.isEmpty() ? QString() : unsavedOrderWords(lines);
+    return words.isEmpty() ? QString() : tr("%1 не сохранены").arg(words.left(1).toUpper() + words.mid(1));
 }

@@ -195,7 +195,7 @@ private slots:
                     << "1" << QString::fromLatin1(part) << road << false;
             QTest::newRow(qPrintable(QStringLiteral("order, head field, %1, Да").arg(road)))
                 << "1" << "head field" << road << true;
-            for (const char *part : {"house search", "job figure", "job material"})
+            for (const char *part : {"job figure", "job material"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Да").arg(part, road)))
                     << "1" << QString::fromLatin1(part) << road << true;
             QTest::newRow(qPrintable(QStringLiteral("request, nothing, %1").arg(road))) << "2" << "" << road << false;
