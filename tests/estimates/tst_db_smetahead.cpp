@@ -97,7 +97,7 @@ private slots:
         if (editShown) {
             dock.head->cmbList->select(QStringLiteral("1"));
             QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("1"));
-            dock.head->edComment->setPlainText(QStringLiteral("Исправлено"));
+            typeOver(dock.head->edComment, QStringLiteral("Исправлено"));
         } else {
             dock.typeHead(date, number, QStringLiteral("1"));
         }
@@ -359,7 +359,7 @@ private slots:
             dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
         dock.panel->tabWidget->setCurrentIndex(0);
         if (head)
-            dock.head->edComment->setPlainText(QStringLiteral("Исправлено"));
+            typeOver(dock.head->edComment, QStringLiteral("Исправлено"));
         // The print dialog, once it opens, is cancelled.
         PrintDialogDriver printDialog({}, true);
         SmetaTest::QuestionWatch answer(QMessageBox::No);
