@@ -472,7 +472,7 @@ private slots:
             QApplication::processEvents();
         }
         QTRY_COMPARE(bar->currentIndex(), fieldTab);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+        QTRY_COMPARE(window->focusWidget(), static_cast<QWidget *>(field));
         // The dock of the field is in the window's view, the other one put aside.
         const QRect inView = window->rect();
         QVERIFY(inView.intersects(program.dockOf(fieldDock)->geometry()));
