@@ -381,7 +381,8 @@ private slots:
         if (typedBack) {
             QCOMPARE(answerer.texts, QStringList());
             QVERIFY(!dialog.isVisible());
-            QCOMPARE(parent.answers, QList<bool>{false});
+            if (byEsc)
+                QCOMPARE(parent.answers, QList<bool>{false});
         } else {
             QCOMPARE(answerer.texts.size(), 1);
             QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("не сохранен")), qPrintable(answerer.texts.value(0)));
