@@ -86,15 +86,16 @@ void shadeAsReadOnly(QWidget *field)
     field->setPalette(palette);
 }
 
-void watchUserEdits(QDialog *dialog)
+FormInputs watchUserEdits(QDialog *dialog)
 {
     for (QWidget *input : dialog->findChildren<QWidget *>())
         TypedInput::watch(input);
+    return FormInputs::read(dialog, {});
 }
 
-bool mayCancel(QDialog *dialog)
+bool mayCancel(QDialog *dialog, const FormInputs &shown)
 {
-    if (!TypedInput::typedInto(dialog))
+    if (!shown.changedIn(dialog))
         return true;
     return WindowMessage::question(dialog, QObject::tr("Внимание!"),
                                    QObject::tr("Изменения адреса не сохранены. Закрыть окно и отказаться от них?"),

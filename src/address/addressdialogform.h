@@ -2,6 +2,8 @@
 // The pieces the address dialogs (KLADR and FIAS) build their forms from: the layout of
 // one grid over a row of buttons, right-aligned captions, the part edits, bold buttons,
 // the object search row and read-only fields shaded like disabled ones.
+#include "forminputs.h"
+
 #include <QString>
 
 class QDialog;
@@ -33,11 +35,12 @@ void addObjectRow(QWidget *parent, QGridLayout *grid, int row, QLabel **label, Q
 void shadeAsReadOnly(QWidget *field);
 
 // What the user changes in the dialog is known where it is changed (typedinput.h): its
-// inputs are watched from the moment the address is shown.
-void watchUserEdits(QDialog *dialog);
+// inputs are watched from the moment the address is shown, and what they show then is
+// returned, for mayCancel.
+FormInputs watchUserEdits(QDialog *dialog);
 // Esc and the window's ✕ cancel the dialog as "Отмена" does, the caller's address left as it
-// was: true when they may, asked first where the user changed something ("Нет" preselected,
-// the dialog stays with every field).
-bool mayCancel(QDialog *dialog);
+// was: true when they may, asked first where the user changed an input and it shows something
+// else than `shown` ("Нет" preselected, the dialog stays with every field).
+bool mayCancel(QDialog *dialog, const FormInputs &shown);
 
 } // namespace AddressDialogForm

@@ -50,7 +50,7 @@ QAddressDialog::QAddressDialog(AddressRecord *address, QWidget *parent, const QS
     if (!address->code.isEmpty() && edCode->text() != address->code)
         edCode->setText(address->code);
     setInitialFocus();
-    AddressDialogForm::watchUserEdits(this);
+    shownAddress = AddressDialogForm::watchUserEdits(this);
 }
 
 int QAddressDialog::getAddress(QWidget *parent, AddressRecord *address, const QString &title, int mode)
@@ -346,7 +346,7 @@ void QAddressDialog::pbCancel_clicked()
 
 void QAddressDialog::closeEvent(QCloseEvent *event)
 {
-    if (isVisible() && !AddressDialogForm::mayCancel(this)) {
+    if (isVisible() && !AddressDialogForm::mayCancel(this, shownAddress)) {
         event->ignore();
         return;
     }
@@ -360,7 +360,7 @@ bool QAddressDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     case KeyClear:
         // Esc is "Отмена": something changed goes only after the question.
-        if (AddressDialogForm::mayCancel(this))
+        if (AddressDialogForm::mayCancel(this, shownAddress))
             pbCancel_clicked();
         return true;
     default:

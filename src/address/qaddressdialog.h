@@ -7,6 +7,8 @@
 // whose accepted flag is set for OK and clear for Cancel. Closed, it hides and stays a
 // child of its parent. Esc and the window's ✕ are "Отмена", asked first where something was
 // changed.
+#include "forminputs.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -89,4 +91,7 @@ private:
     void storeAddress();
     void notifyParent(bool accepted);
     QString nameForMatch(const QString &name) const;
+
+    // What the inputs showed as the address was shown: Esc and ✕ ask where the user changed it.
+    FormInputs shownAddress;
 };

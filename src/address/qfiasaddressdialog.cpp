@@ -69,7 +69,7 @@ QFIASAddressDialog::QFIASAddressDialog(FiasAddressRecord *address, QWidget *pare
     showAddress(0);
     rememberUnlisted();
     setInitialFocus();
-    AddressDialogForm::watchUserEdits(this);
+    shownAddress = AddressDialogForm::watchUserEdits(this);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -415,7 +415,7 @@ void QFIASAddressDialog::pbCancel_clicked()
 
 void QFIASAddressDialog::closeEvent(QCloseEvent *event)
 {
-    if (isVisible() && !AddressDialogForm::mayCancel(this)) {
+    if (isVisible() && !AddressDialogForm::mayCancel(this, shownAddress)) {
         event->ignore();
         return;
     }
@@ -429,7 +429,7 @@ bool QFIASAddressDialog::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     case KeyClear:
         // Esc is "Отмена": something changed goes only after the question.
-        if (AddressDialogForm::mayCancel(this))
+        if (AddressDialogForm::mayCancel(this, shownAddress))
             pbCancel_clicked();
         return true;
     default:

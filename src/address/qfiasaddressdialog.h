@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include "fiasaddressrecord.h"
+#include "forminputs.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -80,6 +81,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What the inputs showed as the address was shown: Esc and ✕ ask where the user changed it.
+    FormInputs shownAddress;
+
     void setupForm();
     void connectLevels();
     void disconnectLevels();

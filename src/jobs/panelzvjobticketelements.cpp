@@ -10,6 +10,7 @@
 #include "refbookform.h"
 #include "storedlinks.h"
 #include "textlimits.h"
+#include "typedinput.h"
 #include "unlistedreference.h"
 
 #include <QGridLayout>
@@ -277,13 +278,13 @@ void PanelZvJobTicketElements::FindFromNumber()
     cmbList->select(key);
 }
 
-bool PanelZvJobTicketElements::othersTyped() const
+bool PanelZvJobTicketElements::othersTyped()
 {
-    for (const QWidget *input : {static_cast<const QWidget *>(edElementName), static_cast<const QWidget *>(cmbElementType),
-                                 static_cast<const QWidget *>(cmbMeasure), static_cast<const QWidget *>(cmbProfession),
-                                 static_cast<const QWidget *>(edQualification)}) {
-        if (input->isVisibleTo(this) && typedInto(input))
-            return true;
-    }
-    return false;
+    // The number is weighed without its own mark, which it keeps.
+    const bool numberTyped = typedInto(edStuffNumber);
+    TypedInput::forget(edStuffNumber);
+    const bool typed = newRecordTyped();
+    if (numberTyped)
+        TypedInput::mark(edStuffNumber);
+    return typed;
 }

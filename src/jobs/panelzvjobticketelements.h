@@ -57,8 +57,10 @@ private:
     // Shows and places the inputs that belong to `kind`; hides the others.
     void placeInputs(int kind);
     QString valueList() const;
-    // Whether the user typed into an input of the form other than the nomenclature number.
-    bool othersTyped() const;
+    // Whether the user typed a new element into the form, the nomenclature number set aside,
+    // by the rule of every form: an input typed into that shows something else than the
+    // blank form did.
+    bool othersTyped();
 
     RowReferences references;
     // The number of a stored element kept for a new one at the user's answer (empty: none).

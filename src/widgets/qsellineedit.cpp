@@ -132,9 +132,28 @@ void QSelLineEdit::completeFocusOut(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
+namespace {
+
+// Whether the user sees `widget`: shown, and no part of it moved out of its holder's view. A
+// dock whose tab of a dock group is not the current one stays shown for Qt, put aside out of
+// the main window's view.
+bool seenByUser(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    for (const QWidget *part = widget; !part->isWindow(); part = part->parentWidget()) {
+        const QWidget *holder = part->parentWidget();
+        if (holder && !holder->rect().intersects(part->geometry()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void QSelLineEdit::takeFocusBack()
 {
-    if (isVisible()) {
+    if (seenByUser(this)) {
         setFocus();
         return;
     }
@@ -153,7 +172,8 @@ void QSelLineEdit::takeFocusBack()
             if (auto *dock = qobject_cast<QDockWidget *>(part))
                 dock->raise();
         }
-        if (field->isVisible())
+        // A field still out of sight takes no key: the keyboard stays with the window shown.
+        if (seenByUser(field))
             field->setFocus();
     });
 }

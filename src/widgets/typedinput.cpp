@@ -40,6 +40,15 @@ void unmarkItself(QWidget *input)
         text->document()->setModified(false);
 }
 
+// Whether a text edit's document changed by the user's edit. Every edit of the user's (a key,
+// a paste, a drop, an undo) is one the document can undo, and leaves it modified; the
+// program's fills (setPlainText, setHtml, clear) run with its undo off, and tell their change
+// while the document still counts as modified, before they set it unmodified.
+bool editedByUser(const QTextDocument *document)
+{
+    return document->isModified() && document->isUndoRedoEnabled();
+}
+
 // The events by which the user steps a spin box: its arrow and page keys, its wheel, a press
 // on its arrows and the repeat of a held one (its own timer).
 bool stepsSpinBox(const QEvent *event)
@@ -111,18 +120,16 @@ void watch(QWidget *input)
         QObject::connect(button, &QAbstractButton::clicked, button, [button] { mark(button); });
         return;
     }
-    // A text edit's document is modified by the user's edits only: setPlainText leaves it
-    // unmodified.
     if (auto *text = qobject_cast<QPlainTextEdit *>(input)) {
         QObject::connect(text, &QPlainTextEdit::textChanged, text, [text] {
-            if (text->document()->isModified())
+            if (editedByUser(text->document()))
                 mark(text);
         });
         return;
     }
     if (auto *text = qobject_cast<QTextEdit *>(input)) {
         QObject::connect(text, &QTextEdit::textChanged, text, [text] {
-            if (text->document()->isModified())
+            if (editedByUser(text->document()))
                 mark(text);
         });
         return;

@@ -3,7 +3,8 @@
 // user's edits give (a line edit's textEdited, a combo's activated or its choice made from its
 // list or keys, a check mark's clicked, a text edit's own edits, a date picked from the
 // calendar, an address chosen in its dialog, a spin box stepped by its keys, wheel or arrows)
-// mark the input; the program's setText, setCurrentIndex, setChecked or setValue never do.
+// mark the input; the program's setText, setPlainText, setCurrentIndex, setChecked or setValue
+// never do.
 // Loading, saving, deleting and clearing a form unmark its inputs (forget), so that the
 // program proposes a value only into an input not marked, and a form holds typed input exactly
 // where an input is marked.

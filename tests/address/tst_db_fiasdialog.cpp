@@ -1,6 +1,7 @@
 // The window "Адрес по ФИАС" on a real address database (SQLite and PostgreSQL): how it
 // shows a record, the cascade of its lists, the house list and typed houses, the
-// keyboard (Esc on an open list, Esc and ✕ as «Отмена»), OK with the house search, the street filter and a closed database.
+// keyboard (Esc on an open list, Esc and ✕ as «Отмена», asking only for a value still
+// changed), OK with the house search, the street filter and a closed database.
 #include "addresstesting.h"
 #include "dialoganswerer.h"
 #include "fieldlimits.h"
@@ -298,6 +299,51 @@ private slots:
         QCOMPARE(on.record.houseCode, Demo::house(1));
         QCOMPARE(on.record.flat, QStringLiteral("7"));
         QVERIFY(on.record.postalIndex != QStringLiteral("165399"));
+    }
+
+    // The flat or the room typed over and typed back to what was shown (Backspace), then Esc
+    // or the window's ✕: nothing asked, the dialog closes as «Отмена», the record as it was.
+    void valueTypedBackAsksNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("flat, Esc") << "edFlat" << true;
+        QTest::newRow("flat, ✕") << "edFlat" << false;
+        QTest::newRow("room, Esc") << "edRoom" << true;
+        QTest::newRow("room, ✕") << "edRoom" << false;
+    }
+
+    void valueTypedBackAsksNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byEsc);
+        DialogOnRecord on;
+        setDemoCodes(on.record, Demo::lenina, Demo::house(1), QStringLiteral("12"));
+        on.record.flat = QStringLiteral("7");
+        on.record.room = QStringLiteral("3");
+        on.open();
+        QSignalSpy set(on.dialog.data(), SIGNAL(addressIsSet()));
+        auto *edit = on.dialog->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const QString shown = edit->text();
+        QVERIFY(!shown.isEmpty());
+        edit->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(edit, Qt::Key_End);
+        typeText(edit, QStringLiteral("4"));
+        QCOMPARE(edit->text(), shown + QStringLiteral("4"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), shown);
+        DialogAnswerer answerer({QMessageBox::No});
+        if (byEsc)
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else
+            on.dialog->close();
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QTRY_VERIFY(!on.dialog || !on.dialog->isVisible());
+        QCOMPARE(set.count(), 0);
+        QCOMPARE(on.record.flat, QStringLiteral("7"));
+        QCOMPARE(on.record.room, QStringLiteral("3"));
     }
 
     // Another flat typed, then Esc or the window's ✕: asked, "Нет" preselected keeps the

@@ -7,6 +7,7 @@
 #include "fieldlimits.h"
 #include "popupkeys.h"
 #include "refbookharness.h"
+#include "usertyping.h"
 
 #include "appglobals.h"
 #include "dlgself.h"
@@ -836,7 +837,7 @@ private slots:
                                                             "введено 1001. Сократите текст.")});
         QCOMPARE(firmCount(), QStringLiteral("3"));
         QCOMPARE(book.self->teComment->toPlainText(), comment + QChar(u'ж'));
-        book.self->teComment->setPlainText(comment);
+        typeOver(book.self->teComment, comment);
         book.save();
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Ошибка ввода")});
         const QStringList stored = RefBook::rows(QStringLiteral(

@@ -335,6 +335,64 @@ private slots:
         QCOMPARE(record.postalIndex, QStringLiteral("165310"));
     }
 
+    // «Дом» or «Квартира» typed over ("12" → "124") and, in some rows, typed back (Backspace),
+    // then Esc or the window's ✕: a value typed back to what was shown asks nothing and the
+    // dialog closes as «Отмена»; one still changed asks ("Нет" keeps the dialog as typed).
+    void cancelAsksOnlyForAChangedValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byEsc");
+        QTest::addColumn<bool>("typedBack");
+        QTest::newRow("house typed back, Esc") << "edHouse" << true << true;
+        QTest::newRow("house typed back, ✕") << "edHouse" << false << true;
+        QTest::newRow("flat typed back, Esc") << "edFlat" << true << true;
+        QTest::newRow("flat typed back, ✕") << "edFlat" << false << true;
+        QTest::newRow("house changed, Esc") << "edHouse" << true << false;
+        QTest::newRow("flat changed, ✕") << "edFlat" << false << false;
+    }
+
+    void cancelAsksOnlyForAChangedValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byEsc);
+        QFETCH(bool, typedBack);
+        Receiver parent;
+        AddressRecord record(&tables);
+        record.setAddress(Demo::lenina, QStringLiteral("12"), QString(), QStringLiteral("12"), QString());
+        QAddressDialog dialog(&record, &parent, QString(), 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *edit = dialog.findChild<QSelLineEdit *>(field);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        edit->QWidget::setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(edit, Qt::Key_End);
+        typeText(edit, QStringLiteral("4"));
+        if (typedBack)
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), typedBack ? QStringLiteral("12") : QStringLiteral("124"));
+        DialogAnswerer answerer({QMessageBox::No});
+        if (byEsc)
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else
+            dialog.close();
+        QApplication::processEvents();
+        if (typedBack) {
+            QCOMPARE(answerer.texts, QStringList());
+            QVERIFY(!dialog.isVisible());
+            if (byEsc)
+                QCOMPARE(parent.answers, QList<bool>{false});
+        } else {
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts.value(0).contains(QStringLiteral("не сохранен")), qPrintable(answerer.texts.value(0)));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(edit->text(), QStringLiteral("124"));
+        }
+        QCOMPARE(record.house, QStringLiteral("12"));
+        QCOMPARE(record.flat, QStringLiteral("12"));
+    }
+
     // Cancel leaves the record as it was and tells the parent with the flag clear; the
     // dialog hides and stays the parent's child.
     void cancelChangesNothing()

@@ -1,8 +1,8 @@
 #pragma once
-// A window's form driven as the user drives it: its deferred fills awaited, a field typed
-// over key by key, Esc pressed in it, a row of its list clicked, a part brought into view
-// and the fields of a part a text can be typed into; what a field shows, and the words of
-// the question asked before typed input goes.
+// A window's form driven as the user drives it: its deferred fills awaited, Esc pressed in a
+// field (typed over with typeOver, usertyping.h), a row of its list clicked, a part brought
+// into view and the fields of a part a text can be typed into; what a field shows, and the
+// words of the question asked before typed input goes.
 #include "formreading.h"
 #include "usertyping.h"
 
@@ -36,16 +36,6 @@ inline bool settled(QWidget *window)
     QTest::qWait(150);
     QApplication::processEvents();
     return done;
-}
-
-// What was in the field selected and typed over, key by key.
-inline void typeOver(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
-    QApplication::processEvents();
 }
 
 inline void pressEsc(QWidget *field)

@@ -6,6 +6,7 @@
 // refuse a record that is still as loaded: amounts, dates and times compared exactly).
 #include "dialoganswerer.h"
 #include "testdb.h"
+#include "usertyping.h"
 
 #include "appglobals.h"
 #include "database.h"
@@ -130,7 +131,7 @@ void enterText(QWidget *field, const QString &text)
     if (auto *edit = qobject_cast<QLineEdit *>(field))
         edit->setText(text);
     else if (auto *plainText = qobject_cast<QPlainTextEdit *>(field))
-        plainText->setPlainText(text);
+        typeOver(plainText, text);
 }
 
 QString shownText(QWidget *field)

@@ -59,7 +59,6 @@
 #include <functional>
 
 using namespace FormReading;
-using FormDriving::typeOver;
 
 namespace {
 

@@ -5,8 +5,9 @@
 // and asks before dropping a typed price; another full name picked in the coefficients asks
 // (both questions name the record shown, though the list refilled no longer holds it); a
 // person found a duplicate keeps the book and what was typed ("Нет" preselected); the
-// materials calculator asks before a typed price goes; a date refused in a tab not shown brings
-// its tab back, so that no key lands in a window the user does not see. The program's own
+// materials calculator asks before a typed price goes; a date or a figure refused as another
+// work tab is clicked keeps its own tab shown, so that no key lands in a window the user does
+// not see. The program's own
 // fills are no input, the user's key clicks are.
 #include "demoprogram.h"
 #include "questionanswer.h"
@@ -16,6 +17,7 @@
 #include "panelkoeff.h"
 #include "paneljobmaterials.h"
 #include "panelmaterialdated.h"
+#include "panelorderhead.h"
 #include "panelpersons.h"
 #include "panelregularwork.h"
 #include "panelsmetahead.h"
@@ -430,32 +432,61 @@ private slots:
         QTRY_VERIFY(!calculator || !calculator->isVisible());
     }
 
-    // «Сметы» beside «Наряд-заказы»: a date that does not exist typed into the estimate's
-    // head, the orders' tab clicked: told, and the estimates come back with the date's field
-    // holding the keyboard; no key lands in a window not shown.
-    void refusedDateKeepsItsTabShown()
+    void refusedFieldKeepsItsTabShown_data()
     {
-        QVERIFY(program.open(QStringLiteral("actOrders")));
-        QWidget *estimates = program.open(QStringLiteral("actSmeta"));
-        QVERIFY(estimates);
-        auto *head = panelIn<PanelSmetaHead>(estimates);
-        QVERIFY(head);
-        QLineEdit *date = head->edSmetaDate->edDate;
-        QTRY_VERIFY(date->isVisible());
-        typeOver(date, QStringLiteral("31.02.2026"));
-        int tab = -1;
-        QTabBar *bar = program.tabOf(program.dockOf(QStringLiteral("3")), &tab);
+        QTest::addColumn<QString>("fieldDock");  // the work tab of the refused field
+        QTest::addColumn<QString>("otherDock");  // the work tab clicked to leave it
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("an estimate's date, the orders' tab") << "5" << "3" << "31.02.2026";
+        QTest::newRow("an order's date, the estimates' tab") << "3" << "5" << "31.02.2026";
+        QTest::newRow("a regular work's volume out of range, the estimates' tab") << "6" << "5" << "123456789012345678";
+    }
+
+    // Two work tabs of one dock group; a date that does not exist or a figure out of range
+    // typed into the one shown, the other's tab clicked: told, and the refused field's tab is
+    // the one shown again, its field holding the keyboard as typed, so that no key (typing,
+    // Alt+D, Alt+R) lands in a window the user does not see.
+    void refusedFieldKeepsItsTabShown()
+    {
+        QFETCH(QString, fieldDock);
+        QFETCH(QString, otherDock);
+        QFETCH(QString, typed);
+        const QMap<QString, QString> actions{{QStringLiteral("3"), QStringLiteral("actOrders")},
+                                            {QStringLiteral("5"), QStringLiteral("actSmeta")},
+                                            {QStringLiteral("6"), QStringLiteral("actRegularWork")}};
+        QVERIFY(program.open(actions.value(otherDock)));
+        QWidget *shown = program.open(actions.value(fieldDock));
+        QVERIFY(shown);
+        QLineEdit *field = nullptr;
+        if (fieldDock == QLatin1String("5"))
+            field = panelIn<PanelSmetaHead>(shown)->edSmetaDate->edDate;
+        else if (fieldDock == QLatin1String("3"))
+            field = panelIn<PanelOrderHead>(shown)->edOrderDate->edDate;
+        else
+            field = panelIn<PanelRegularWork>(shown)->edVolume;
+        QTRY_VERIFY(field->isVisible());
+        typeOver(field, typed);
+        int fieldTab = -1;
+        int otherTab = -1;
+        QTabBar *bar = program.tabOf(program.dockOf(fieldDock), &fieldTab);
         QVERIFY(bar);
+        QCOMPARE(program.tabOf(program.dockOf(otherDock), &otherTab), bar);
+        QCOMPARE(bar->currentIndex(), fieldTab);
         {
             DialogAnswerer answerer;
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-            QTRY_VERIFY(!answerer.texts.isEmpty());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(otherTab).center());
+            QTRY_VERIFY(!answerer.titles.isEmpty());
+            QCOMPARE(answerer.titles.value(0), QStringLiteral("Ошибка ввода"));
             QTest::qWait(100);
             QApplication::processEvents();
         }
-        QTRY_VERIFY(date->isVisible());
-        QTRY_COMPARE(window->focusWidget(), static_cast<QWidget *>(date));
-        QCOMPARE(date->text(), QStringLiteral("31.02.2026"));
+        QTRY_COMPARE(bar->currentIndex(), fieldTab);
+        QTRY_COMPARE(window->focusWidget(), static_cast<QWidget *>(field));
+        // The dock of the field is in the window's view, the other one put aside.
+        const QRect inView = window->rect();
+        QVERIFY(inView.intersects(program.dockOf(fieldDock)->geometry()));
+        QVERIFY(!inView.intersects(program.dockOf(otherDock)->geometry()));
+        QCOMPARE(field->text(), typed);
     }
 };
 

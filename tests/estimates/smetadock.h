@@ -291,7 +291,7 @@ public:
         head->cmbHouse->select(houseCode);
         retype(head->edSmetaDate->edDate, date);
         retype(head->edSmetaNumber, number);
-        head->edComment->setPlainText(comment);
+        typeOver(head->edComment, comment);
     }
 
     // The keys of the head's list, in its order.

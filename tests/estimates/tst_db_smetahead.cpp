@@ -99,7 +99,7 @@ private slots:
         if (editShown) {
             dock.head->cmbList->select(QStringLiteral("1"));
             QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("1"));
-            dock.head->edComment->setPlainText(QStringLiteral("Исправлено"));
+            typeOver(dock.head->edComment, QStringLiteral("Исправлено"));
         } else {
             dock.typeHead(date, number, QStringLiteral("1"));
         }
@@ -408,7 +408,7 @@ private slots:
             dock.typeInCell(0, PanelSmetaLines::ColVolume, QStringLiteral("3"));
         dock.panel->tabWidget->setCurrentIndex(0);
         if (head)
-            dock.head->edComment->setPlainText(QStringLiteral("Исправлено"));
+            typeOver(dock.head->edComment, QStringLiteral("Исправлено"));
         // The print dialog, once it opens, is cancelled.
         PrintDialogDriver printDialog({}, true);
         SmetaTest::QuestionWatch answer(QMessageBox::No);

@@ -127,7 +127,7 @@ private slots:
         const QMessageBox::StandardButton answer = action == 3 ? QMessageBox::No : QMessageBox::Yes;
         SmetaTest::QuestionWatch answerer(answer);
         if (action == 0) {
-            dock.head->edComment->setPlainText(QStringLiteral("Новое"));
+            typeOver(dock.head->edComment, QStringLiteral("Новое"));
             dock.saveHead();
         } else if (action == 1) {
             pickHouse(dock.head->cmbHouse, QStringLiteral("3"));

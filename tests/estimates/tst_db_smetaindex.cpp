@@ -347,7 +347,7 @@ private slots:
         dock.panel->tabWidget->setCurrentIndex(0);
         if (!date.isEmpty())
             SmetaDock::retype(dock.head->edSmetaDate->edDate, date);
-        dock.head->edComment->setPlainText(QStringLiteral("Кровля"));
+        typeOver(dock.head->edComment, QStringLiteral("Кровля"));
         SmetaTest::QuestionWatch answerer{QMessageBox::StandardButton(answer)};
         dock.saveHead();
         QCOMPARE(answerer.texts, QStringList{question});

@@ -338,7 +338,7 @@ private slots:
         {
             DialogAnswerer none;
             dock.panel->tabWidget->setCurrentIndex(0);
-            dock.head->edComment->setPlainText(QStringLiteral("Кровля"));
+            typeOver(dock.head->edComment, QStringLiteral("Кровля"));
             dock.saveHead();
             QCOMPARE(none.texts, QStringList());
             QCOMPARE(dock.cell(0, PanelSmetaLines::ColVolume), QStringLiteral("3"));

@@ -9,6 +9,7 @@
 #include "inspectionfixtures.h"
 #include "peerwrite.h"
 #include "questionanswer.h"
+#include "usertyping.h"
 
 #include "dlgcontextsearch.h"
 #include "dlgzvconstructions.h"
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(book.pick("cmbConstruction", "Стены"));
         QVERIFY(book.pick("cmbMaterial", "Кирпич"));
         const QString comment = QString(497, QChar(0x0416)) + "'%2";
-        passportOf(book)->edComment->setPlainText(comment);
+        typeOver(passportOf(book)->edComment, comment);
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::rows("SELECT house_code, construction_key, material_key, length(comment) "
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(book.pick("cmbConstruction", "Стены"));
         QVERIFY(book.pick("cmbMaterial", "Кирпич"));
         const QString comment(commentLength, QChar(0x0416));
-        passportOf(book)->edComment->setPlainText(comment);
+        typeOver(passportOf(book)->edComment, comment);
         book.save();
         QCOMPARE(answerer.texts, QStringList{message});
         QCOMPARE(answerer.titles, QStringList{commentLength > 500 ? "Ошибка ввода" : "Неверное значение"});
@@ -211,7 +212,7 @@ private slots:
         QVERIFY(book.pick("cmbHouse", Lenina12));
         const QStringList list = book.list();
         book.type("edTotalArea", "3250,4");
-        passportOf(book)->edComment->setPlainText("не сохраняется");
+        typeOver(passportOf(book)->edComment, "не сохраняется");
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(passportRows(), 4);
@@ -320,7 +321,7 @@ private slots:
         QVERIFY(book.clickKey("4"));
         book.type("edTotalArea", "2870");
         QVERIFY(book.pick("cmbMaterial", "Бетон"));
-        passportOf(book)->edComment->setPlainText("Сборный");
+        typeOver(passportOf(book)->edComment, "Сборный");
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(passportRows(), 4);
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(gone->showsUnlistedCode());
         if (house.isEmpty())
             QVERIFY(book.pick("cmbHouse", Mira27));
-        passport->edComment->setPlainText("Новое");
+        typeOver(passport->edComment, "Новое");
         book.type("edTotalArea", "2870");
         DialogAnswerer answerer({QMessageBox::Yes});
         book.save();
@@ -487,7 +488,7 @@ private slots:
         QVERIFY(book.clickKey("4"));
         QCOMPARE(book.code("cmbHouse"), QStringLiteral("2"));
         const QStringList before = RefBook::rows("SELECT * FROM zv_house_constructions ORDER BY 1");
-        passportOf(book)->edComment->setPlainText("Ленточный");
+        typeOver(passportOf(book)->edComment, "Ленточный");
         book.type("edTotalArea", "2870");
         DialogAnswerer answerer;
         book.save();

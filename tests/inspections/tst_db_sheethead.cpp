@@ -8,6 +8,7 @@
 #include "otherwriter.h"
 #include "peerwrite.h"
 #include "searchcancel.h"
+#include "usertyping.h"
 
 #include "calendardays.h"
 #include "qdatelineedit.h"
@@ -136,8 +137,8 @@ private slots:
         DialogAnswerer answerer;
         QSignalSpy announced(panel.head, SIGNAL(SheetKeyChanged(QString, bool, QString)));
         fillNewSheet(panel, "05.12.2026", "7'%2", "ул. Ленина д. 12");
-        panel.head->edComment->setPlainText(QString(500, QLatin1Char('x')));
-        panel.head->edHouseState->setPlainText("Хорошее, 'без замечаний'");
+        typeOver(panel.head->edComment, QString(500, QLatin1Char('x')));
+        typeOver(panel.head->edHouseState, "Хорошее, 'без замечаний'");
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::rows("SELECT sheet_number, house_code, length(comment), house_state FROM zv_inspection_sheets "
@@ -217,7 +218,7 @@ private slots:
         InspectionPanel panel;
         QVERIFY(panel.openSheet("2"));
         TESTDB_EXEC("DELETE FROM zv_inspection_sheets WHERE sheet_key = 2;\n");
-        panel.head->edComment->setPlainText("Новый текст");
+        typeOver(panel.head->edComment, "Новый текст");
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.titles, QStringList{"Внимание!"});
@@ -455,7 +456,7 @@ private slots:
         InspectionPanel panel;
         QVERIFY(panel.openSheet("2"));
         if (typed)
-            panel.head->edComment->setPlainText("Трещина в цоколе");
+            typeOver(panel.head->edComment, "Трещина в цоколе");
         DialogAnswerer answerer({QMessageBox::StandardButton(answer)});
         if (choice == "house")
             QVERIFY(panel.pick("cmbHouse", "ул. Ленина д. 12") || answer == QMessageBox::No);
@@ -481,7 +482,7 @@ private slots:
     {
         InspectionPanel panel;
         panel.type("edNumber", "7-А");
-        panel.head->edComment->setPlainText("Плановый осмотр");
+        typeOver(panel.head->edComment, "Плановый осмотр");
         DialogAnswerer answerer;
         QVERIFY(panel.pick("cmbHouse", "ул. Ленина д. 12"));
         QCOMPARE(answerer.titles, QStringList());
@@ -547,7 +548,7 @@ private slots:
         if (lines)
             panel.setCell(roof, PanelZvInspectionSheetLines::WearColumn, "45");
         if (head)
-            panel.head->edComment->setPlainText("Трещина в цоколе");
+            typeOver(panel.head->edComment, "Трещина в цоколе");
         // The print dialog, once it opens, is cancelled.
         PrintDialogDriver printDialog({}, true);
         const AskedQuestion asked = answerQuestion([&panel]() { panel.head->pbPrint->click(); }, false);
@@ -632,7 +633,7 @@ private slots:
         InspectionPanel panel;
         QCOMPARE(panel.listColumn(1), (QStringList{"2", "3"}));
         QVERIFY(panel.openSheet("2"));
-        panel.head->edComment->setPlainText(QStringLiteral("Осмотр кровли"));
+        typeOver(panel.head->edComment, QStringLiteral("Осмотр кровли"));
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.texts, QStringList());

@@ -7,6 +7,7 @@
 #include "inspectionfixtures.h"
 #include "inspectionpanel.h"
 #include "peerwrite.h"
+#include "usertyping.h"
 
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
@@ -163,7 +164,7 @@ private slots:
         InspectionPanel panel;
         QVERIFY(panel.openSheet("2"));
         if (!comment.isEmpty())
-            panel.head->edComment->setPlainText(comment);
+            typeOver(panel.head->edComment, comment);
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.texts, QStringList());
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(panel.currentKey(), QString());
         QVERIFY(!qobject_cast<QAbstractPopComboBox *>(panel.comboOf("cmbHouse"))->showsUnlistedCode());
         QVERIFY(!panel.items("cmbHouse").contains(QString()));
-        panel.head->edComment->setPlainText("Внеплановый осмотр");
+        typeOver(panel.head->edComment, "Внеплановый осмотр");
         panel.save();
         QCOMPARE(answerer.texts, QStringList());
         QCOMPARE(RefBook::rows("SELECT house_code, comment FROM zv_inspection_sheets WHERE sheet_key = 4"),

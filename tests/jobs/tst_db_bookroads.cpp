@@ -78,6 +78,12 @@ QString textOf(RefBook &book, const QString &name)
 
 void doInput(RefBook &book, const QString &input)
 {
+    // Inputs one after another, parted by ';'.
+    if (input.contains(';')) {
+        for (const QString &each : input.split(';'))
+            doInput(book, each);
+        return;
+    }
     const int picked = input.indexOf('>');
     if (picked > 0) {
         QVERIFY2(choose(comboNamed(book, input.left(picked)), input.mid(picked + 1)), qPrintable(input));
@@ -586,7 +592,7 @@ private slots:
     }
 
     // The number of a stored material typed into the blank form opens that material: with
-    // nothing else typed at once; over a name or a unit typed first, after a question, whose
+    // nothing else typed (or typed and erased) at once; over a name or a unit typed first, after a question, whose
     // "Нет" keeps the new material as typed.
     void numberOfAStoredMaterial_data()
     {
@@ -595,6 +601,7 @@ private slots:
         QTest::addColumn<bool>("byEnter");
         QTest::newRow("nothing else typed") << "" << 0 << false;
         QTest::newRow("a name typed") << "edElementName=Олифа" << 1 << false;
+        QTest::newRow("a name typed and erased") << "edElementName=x;edElementName=" << 0 << false;
         QTest::newRow("a name typed, Enter") << "edElementName=Олифа" << 1 << true;
         QTest::newRow("a unit picked") << "cmbMeasure>т" << 1 << false;
     }

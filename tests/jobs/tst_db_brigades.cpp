@@ -6,6 +6,7 @@
 #include "jobstesting.h"
 #include "otherwriter.h"
 #include "questionanswer.h"
+#include "usertyping.h"
 
 #include "dlgzvbrigades.h"
 #include "panelzvbrigadelines.h"
@@ -317,7 +318,7 @@ private slots:
         PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
         QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
         brigades(book)->edComment->setFocus();
-        brigades(book)->edComment->setPlainText("Кровли и водостоки");
+        typeOver(brigades(book)->edComment, "Кровли и водостоки");
         QString error;
         QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
         QVERIFY2(peer.isOpen(), qPrintable(error));
@@ -348,7 +349,7 @@ private slots:
         PanelZvBrigadeLines *memberPanel = brigades(book)->brigadeLines;
         QVERIFY(clickRow(memberPanel->tblReference, 1, "1"));
         brigades(book)->edComment->setFocus();
-        brigades(book)->edComment->setPlainText("Кровли и водостоки");
+        typeOver(brigades(book)->edComment, "Кровли и водостоки");
         QVERIFY(QSqlQuery(mainDatabase).exec(QStringLiteral("SET lock_timeout = '300ms'")));
         QString error;
         OtherWriter other(QStringLiteral("SELECT 1 FROM zv_Brigade_lines WHERE line_key = 1 FOR UPDATE"), 3000);
@@ -402,7 +403,7 @@ private slots:
         RefBook book(makeWindow<DlgZvBrigades>);
         DialogAnswerer answerer;
         book.type("edBrigadeName", name);
-        brigades(book)->edComment->setPlainText(comment);
+        typeOver(brigades(book)->edComment, comment);
         book.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(RefBook::rows("SELECT Brigade_name, CASE WHEN Comment IS NULL THEN 'NULL' ELSE Comment END "
@@ -418,7 +419,7 @@ private slots:
         DialogAnswerer answerer;
         QVERIFY(book.clickKey("1"));
         const QString description = QStringLiteral("ж").repeated(1001);
-        brigades(book)->edComment->setPlainText(description);
+        typeOver(brigades(book)->edComment, description);
         book.save();
         QCOMPARE(answerer.texts,
                  QStringList{"Поле «Описание» вмещает не более 1000 знаков, а введено 1001. Сократите текст."});
@@ -443,7 +444,7 @@ private slots:
         RefBook book(makeWindow<DlgZvBrigades>);
         QVERIFY(book.clickKey("1"));
         brigades(book)->edComment->setFocus();
-        brigades(book)->edComment->setPlainText("черновик");
+        typeOver(brigades(book)->edComment, "черновик");
         {
             DialogAnswerer answerer({QMessageBox::No});
             book.press(Qt::Key_Escape);

@@ -6,6 +6,7 @@
 #include "jobsfixtures.h"
 #include "jobsform.h"
 #include "refbookfixtures.h"
+#include "usertyping.h"
 
 #include "qdoubleedit.h"
 #include "qpopcomboboxwithrefdialog.h"
@@ -83,7 +84,7 @@ private slots:
         const QStringList before = stored();
         JobsForm form;
         QVERIFY(form.clickKey("4"));
-        form.jobs()->edComment->setPlainText("Примечание");
+        typeOver(form.jobs()->edComment, "Примечание");
         PanelZvJobLines *lines = form.lines();
         QVERIFY(choose(lines->cmbElementType, "Материал"));
         QVERIFY(choose(lines->cmbElement->cmbComboBox, "Рубероид"));

@@ -6,6 +6,7 @@
 #include "jobsform.h"
 #include "questionanswer.h"
 #include "refbookfixtures.h"
+#include "usertyping.h"
 
 #include "panelzvjobticketelements.h"
 #include "qdoubleedit.h"
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(answerer.texts,
                  QStringList{"Поле «Примечание» вмещает не более 500 знаков, а введено 600. Сократите текст."});
         QCOMPARE(RefBook::value("SELECT count(*) FROM zv_job_lines WHERE job_line_key = 4"), QStringLiteral("0"));
-        form.lines()->edComment->setPlainText(QStringLiteral("з").repeated(500));
+        typeOver(form.lines()->edComment, QStringLiteral("з").repeated(500));
         form.save();
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(RefBook::value("SELECT comment FROM zv_job_lines WHERE job_line_key = 4"),
@@ -252,7 +253,7 @@ private slots:
         QVERIFY(form.clickKey("4"));
         form.type(form.jobs()->edJobNameFull, "Сохранено");
         typeLine(form, "150");
-        form.lines()->edComment->setPlainText("пояснение");
+        typeOver(form.lines()->edComment, "пояснение");
         form.save();
         QTRY_COMPARE(answerer.titles, QStringList{"database error"}); // a modeless dialog: seen at the answerer's next tick
         QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"),
@@ -299,7 +300,7 @@ private slots:
         JobsForm form;
         QVERIFY(form.clickKey("4"));
         QVERIFY(clickRow(form.lines()->tblReference, 1, "1"));
-        form.jobs()->edComment->setPlainText("Примечание к работе");
+        typeOver(form.jobs()->edComment, "Примечание к работе");
         RefBook::type(form.lines()->edNorm, "25");
         QString error;
         QSqlDatabase peer = TestDb::openPeer(QStringLiteral("userB"), &error);
@@ -322,7 +323,7 @@ private slots:
         // Read anew ("Да": what was typed goes), the remark typed again saves.
         answerer.queue(QMessageBox::Yes);
         form.press(Qt::Key_R, Qt::AltModifier);
-        form.jobs()->edComment->setPlainText("Примечание к работе");
+        typeOver(form.jobs()->edComment, "Примечание к работе");
         form.save();
         QCOMPARE(RefBook::value("SELECT Comment FROM zv_jobs WHERE job_key = 4"), QStringLiteral("Примечание к работе"));
     }
@@ -458,7 +459,7 @@ private slots:
         } else if (!edited.isEmpty()) {
             QVERIFY(clickRow(form.lines()->tblReference, 1, edited));
             RefBook::type(form.lines()->edNorm, "25");
-            form.lines()->edComment->setPlainText("в копии");
+            typeOver(form.lines()->edComment, "в копии");
         }
         form.copy();
         QCOMPARE(answerer.titles, QStringList());

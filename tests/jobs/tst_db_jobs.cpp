@@ -7,6 +7,7 @@
 #include "otherwriter.h"
 #include "questionanswer.h"
 #include "refbookfixtures.h"
+#include "usertyping.h"
 
 #include "desktopwidth.h"
 #include "qdoubleedit.h"
@@ -312,7 +313,7 @@ private slots:
         form.typeLevel(0, typed);
         form.type(form.jobs()->edJobNameFull, typed);
         form.type(form.jobs()->edJobNumber, typed);
-        form.jobs()->edComment->setPlainText(typed);
+        typeOver(form.jobs()->edComment, typed);
         form.save();
         QCOMPARE(answerer.titles, QStringList());
         const QStringList fiveTimes{typed, typed, typed, typed, typed};
@@ -736,7 +737,7 @@ private slots:
             form.typeLevel(3, QStringLiteral("Новая работа"));
             form.type(jobs->edJobNumber, QStringLiteral("58-01-001-09"));
         }
-        jobs->edComment->setPlainText(QStringLiteral("проверено"));
+        typeOver(jobs->edComment, QStringLiteral("проверено"));
         QString error;
         DialogAnswerer answerer;
         QVERIFY2(actWhileOtherWrites(deletion, sameMoment, [&] { form.save(); }, &error), qPrintable(error));

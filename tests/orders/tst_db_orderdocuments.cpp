@@ -3,6 +3,7 @@
 // status has been committed and only with a type, paths are stored as typed, and a double
 // click hands the file to the desktop or tells that it is missing.
 #include "statusfixtures.h"
+#include "usertyping.h"
 
 #include "database.h"
 #include "documentopener.h"
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(window.pick("cmbDocumentType", "Фото"));
         QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
         QCOMPARE(documents->edFileName->edPath->text(), QStringLiteral("/scan/photo.jpg"));
-        documents->edDescription->setPlainText(QStringLiteral("Стояк в ванной"));
+        typeOver(documents->edDescription, QStringLiteral("Стояк в ванной"));
         DialogAnswerer answerer;
         window.save();
         QCOMPARE(answerer.titles, QStringList());
@@ -117,7 +118,7 @@ private slots:
             StatusWindow window;
             window.type("cmbDocumentType", "Акт о протечке");
             window.type("edFileName", path);
-            window.status()->pnlDocuments->edDescription->setPlainText(QStringLiteral("Подпись 'жильца'"));
+            typeOver(window.status()->pnlDocuments->edDescription, QStringLiteral("Подпись 'жильца'"));
             DialogAnswerer answerer;
             window.save();
             QCOMPARE(answerer.titles, QStringList());

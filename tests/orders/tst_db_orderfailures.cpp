@@ -7,6 +7,7 @@
 // cut while a save waits for a row: one message.
 #include "orderlinesharness.h"
 #include "statusfixtures.h"
+#include "usertyping.h"
 
 #include "dbconnection.h"
 #include "database.h"
@@ -184,7 +185,7 @@ private slots:
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
         QCOMPARE(window.currentKey(), QStringLiteral("2"));
-        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+        typeOver(panel->edStatusComment, QStringLiteral("Позвонить"));
         const QStringList before = storedLines();
         OtherUser other;
         QVERIFY(other.hold(QStringLiteral("SELECT order_key FROM ZV_Orders WHERE order_key = 1 FOR UPDATE")));
@@ -240,7 +241,7 @@ private slots:
         TESTDB_EXEC(twoStatusLines());
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
-        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+        typeOver(panel->edStatusComment, QStringLiteral("Позвонить"));
         const QStringList before = storedLines();
         const QString pid = value("SELECT pg_backend_pid()");
         OtherUser other;

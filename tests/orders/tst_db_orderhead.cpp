@@ -11,6 +11,7 @@
 #include "searchcancel.h"
 #include "popupkeys.h"
 #include "questionanswer.h"
+#include "usertyping.h"
 
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
@@ -259,7 +260,7 @@ private slots:
         fillRequired(dock, QStringLiteral("1"), QString());
         dock.head->cmbPlan->select(QStringLiteral("3"));
         OrderDock::type(dock.head->edFlat, QStringLiteral("кв. 'угловая' %2"));
-        dock.head->edComment->setPlainText(QString(500, QLatin1Char('x')));
+        typeOver(dock.head->edComment, QString(500, QLatin1Char('x')));
         DialogAnswerer answerer;
         dock.save();
         QCOMPARE(rows("SELECT order_key, order_number, house_code, client, object_info, UK_code, "
@@ -421,7 +422,7 @@ private slots:
                                    QStringLiteral(", %1, %2").arg(plan, fact)));
         OrderDock dock;
         dock.head->cmbList->select(QStringLiteral("1"));
-        dock.head->edComment->setPlainText(QStringLiteral("сохранено"));
+        typeOver(dock.head->edComment, QStringLiteral("сохранено"));
         DialogAnswerer answerer;
         dock.save();
         QCOMPARE(answerer.titles, QStringList());

@@ -118,7 +118,7 @@ private slots:
         PanelOrderStatus *panel = window.status();
         QCOMPARE(window.currentKey(), QStringLiteral("2"));
         if (!deletion)
-            panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+            typeOver(panel->edStatusComment, QStringLiteral("Позвонить"));
         const QStringList stored = storedLines();
         QVERIFY(otherUserRuns("ALTER TABLE ZV_Orders_log RENAME COLUMN comment TO comment_away"));
         {
@@ -150,3 +150,4 @@ private slots:
 
 RUSSIAN_LOCALE_TEST_MAIN(TestOrderLineLockFailed)
 #include "tst_db_orderlinelockfailed.moc"
+#include "usertyping.h"

@@ -8,6 +8,7 @@
 #include "parallelsessions.h"
 #include "peerstatements.h"
 #include "statusfixtures.h"
+#include "usertyping.h"
 
 #include "qpathlineedit.h"
 
@@ -416,7 +417,7 @@ private slots:
         StatusWindow window;
         PanelOrderStatus *panel = window.status();
         QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
-        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+        typeOver(panel->edStatusComment, QStringLiteral("Позвонить"));
         if (newStatus) {
             QVERIFY(window.pick("cmbNewStatus", "в работе"));
             window.type("edNewDate", "02.03.2019");
@@ -435,7 +436,7 @@ private slots:
         // The saved line is loaded again, and guarded again: a change of the other user
         // after it refuses the next save.
         QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30023"));
-        panel->edStatusComment->setPlainText(QStringLiteral("Позвонить дважды"));
+        typeOver(panel->edStatusComment, QStringLiteral("Позвонить дважды"));
         QVERIFY(otherUserRuns("UPDATE ZV_Orders_log SET time_start = '10:02' WHERE line_key = 2"));
         window.save();
         QCOMPARE(answerer.texts,
@@ -471,7 +472,7 @@ private slots:
         PanelDocuments *documents = window.status()->pnlDocuments;
         QVERIFY(window.pick("cmbDocumentType", "Фото"));
         QCOMPARE(documents->cmbList->currentCode(), QStringLiteral("2"));
-        documents->edDescription->setPlainText(QStringLiteral("Стояк в ванной"));
+        typeOver(documents->edDescription, QStringLiteral("Стояк в ванной"));
         QVERIFY(otherUserRuns(other));
 
         DialogAnswerer answerer;

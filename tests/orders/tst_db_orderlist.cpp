@@ -3,6 +3,7 @@
 // when the list is read anew, the totals row, the priority names and sorting by the
 // hidden sort keys.
 #include "orderharness.h"
+#include "usertyping.h"
 
 #include "desktopwidth.h"
 #include "qdoubleedit.h"
@@ -308,7 +309,7 @@ private slots:
                     window = status->isVisible() ? status : window;
             }
             QVERIFY(window);
-            window->panel->edStatusComment->setPlainText(QStringLiteral("Позвонить заранее"));
+            typeOver(window->panel->edStatusComment, QStringLiteral("Позвонить заранее"));
             window->panel->pbOk->click();
             window->close();
         }

@@ -3,6 +3,7 @@
 // the accepted line, the durations of the list on both databases and the line loaded as
 // the current status.
 #include "statusfixtures.h"
+#include "usertyping.h"
 
 #include "orderstatussql.h"
 #include "qdatelineedit.h"
@@ -207,7 +208,7 @@ private slots:
         if (!startTime.isEmpty())
             window.type("edCurrentTime", startTime);
         if (!comment.isEmpty())
-            panel->edStatusComment->setPlainText(comment);
+            typeOver(panel->edStatusComment, comment);
         if (!newStatus.isEmpty()) {
             QVERIFY(window.pick("cmbNewStatus", newStatus));
             window.type("edNewDate", newDate);
@@ -646,7 +647,7 @@ private slots:
         else
             QVERIFY(window.clickKey(line));
         if (field == QLatin1String("edStatusComment")) {
-            panel->edStatusComment->setPlainText(text);
+            typeOver(panel->edStatusComment, text);
         } else {
             window.type("edNewDate", text.section(' ', 0, 0));
             window.type("edNewTime", text.section(' ', 1));
@@ -852,7 +853,7 @@ private slots:
             QVERIFY(window.clickKey(line));
         const QString key = window.currentKey();
         if (field == QLatin1String("edStatusComment"))
-            panel->edStatusComment->setPlainText(text);
+            typeOver(panel->edStatusComment, text);
         else
             window.type(field, text);
         QSignalSpy changed(panel, SIGNAL(Status_changed()));
@@ -1090,7 +1091,7 @@ private slots:
         QVERIFY(window.clickKey("2"));
         QVERIFY(panel->cmbWorker->cmbComboBox->showsUnlistedCode());
         QCOMPARE(panel->cmbWorker->cmbComboBox->lineEdit()->placeholderText(), QStringLiteral("нет в списке"));
-        panel->edStatusComment->setPlainText(QStringLiteral("Бригада расформирована"));
+        typeOver(panel->edStatusComment, QStringLiteral("Бригада расформирована"));
         {
             DialogAnswerer answerer;
             window.save();

@@ -87,7 +87,7 @@ private slots:
             QCOMPARE(window.listColumn(5).value(window.listColumn(1).indexOf(window.currentKey())), shown);
         }
         if (newStatus.isEmpty()) {
-            panel->edStatusComment->setPlainText(QStringLiteral("Ключ у соседей"));
+            typeOver(panel->edStatusComment, QStringLiteral("Ключ у соседей"));
         } else {
             QVERIFY(window.pick("cmbNewStatus", newStatus));
             window.type("edNewDate", "01.03.2019");
@@ -167,7 +167,7 @@ private slots:
             return window.text(field);
         };
         if (field == QLatin1String("edStatusComment"))
-            panel->edStatusComment->setPlainText(text);
+            typeOver(panel->edStatusComment, text);
         else if (field == QLatin1String("cmbNewStatus"))
             QVERIFY(window.pick(field, text));
         else

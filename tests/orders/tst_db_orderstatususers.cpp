@@ -8,6 +8,7 @@
 #include "parallelsessions.h"
 #include "peerstatements.h"
 #include "statusfixtures.h"
+#include "usertyping.h"
 
 #include "connectionrecovery.h"
 #include "database.h"
@@ -315,7 +316,7 @@ private slots:
                                      .arg(panel->cmbCurrentStatus->currentText(),
                                           window.text("edCurrentDate") + ' ' + window.text("edCurrentTime"));
         if (!deletion)
-            panel->edStatusComment->setPlainText(QStringLiteral("Позвонить"));
+            typeOver(panel->edStatusComment, QStringLiteral("Позвонить"));
         if (!other.isEmpty())
             QVERIFY(otherUserRuns(other));
         QSignalSpy changed(panel, SIGNAL(Status_changed()));
@@ -361,7 +362,7 @@ private slots:
         QCOMPARE(panel->tblReference->currentIndex().row(), panel->cmbList->currentIndex());
         QCOMPARE(panel->cmbCurrentStatus->currentCode(), QStringLiteral("30026"));
 
-        panel->edStatusComment->setPlainText(QStringLiteral("Принято жильцом"));
+        typeOver(panel->edStatusComment, QStringLiteral("Принято жильцом"));
         DialogAnswerer answerer({QMessageBox::No});
         window.save();
         QCOMPARE(answerer.texts, QStringList());

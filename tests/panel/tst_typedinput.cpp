@@ -5,6 +5,8 @@
 // afterwards. A drop-down is marked by the road its choice came by: the user's keys, an item
 // taken from its open list, a name typed and left, a choice handed over by a search; never by
 // what the program chooses, not even into the drop-down that has the focus or its list open.
+// A note (a plain or a rich text edit) is marked by what the user types, pastes or
+// deletes in it, never by the program's fills (setPlainText, setHtml, clear) whatever it held.
 #include "popupkeys.h"
 #include "qpopcombobox.h"
 #include "typedinput.h"
@@ -15,7 +17,9 @@
 #include <QDoubleSpinBox>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
@@ -61,6 +65,20 @@ void wheel(QAbstractSpinBox *spin)
     QWheelEvent event(at, spin->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(spin, &event);
+}
+
+std::unique_ptr<QWidget> makeNote(const QString &kind)
+{
+    if (kind == QLatin1String("rich"))
+        return std::make_unique<QTextEdit>();
+    return std::make_unique<QPlainTextEdit>();
+}
+
+QTextDocument *documentOf(QWidget *note)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(note))
+        return plain->document();
+    return static_cast<QTextEdit *>(note)->document();
 }
 
 } // namespace
@@ -210,6 +228,73 @@ private slots:
         combo->hidePopup();
         QVERIFY2(combo->currentCode() != QLatin1String("1"), qPrintable(steps));
         QCOMPARE(TypedInput::typedInto(combo), typed);
+    }
+
+    void noteEdits_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("steps");  // in order: fill, html, empty, clear, doc, type, paste, erase, forget
+        QTest::addColumn<bool>("typed");
+        for (const char *kind : {"plain", "rich"}) {
+            const auto row = [kind](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kind), QLatin1String(name))))
+                       << QString::fromLatin1(kind);
+            };
+            row("program's text") << "fill" << false;
+            row("program's text over another") << "fill fill" << false;
+            row("program's rich text") << "html" << false;
+            row("program's empty text over a text") << "fill empty" << false;
+            row("cleared by the program") << "fill clear" << false;
+            row("the document filled by the program") << "doc" << false;
+            row("typed") << "type" << true;
+            row("program's text, then typed") << "fill type" << true;
+            row("pasted") << "paste" << true;
+            row("a letter erased") << "fill erase" << true;
+            row("typed, forgotten, program's text") << "type forget fill" << false;
+        }
+    }
+
+    void noteEdits()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, steps);
+        QFETCH(bool, typed);
+        std::unique_ptr<QWidget> note = makeNote(kind);
+        note->resize(300, 120);
+        note->show();
+        QVERIFY(QTest::qWaitForWindowExposed(note.get()));
+        TypedInput::watch(note.get());
+        auto *plain = qobject_cast<QPlainTextEdit *>(note.get());
+        auto *rich = qobject_cast<QTextEdit *>(note.get());
+        int fills = 0;
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            const QString text = QStringLiteral("Осмотр кровли %1").arg(++fills);
+            if (step == QLatin1String("fill")) {
+                plain ? plain->setPlainText(text) : rich->setPlainText(text);
+            } else if (step == QLatin1String("html")) {
+                plain ? plain->document()->setHtml(text) : rich->setHtml(QStringLiteral("<b>%1</b>").arg(text));
+            } else if (step == QLatin1String("empty")) {
+                plain ? plain->setPlainText(QString()) : rich->setPlainText(QString());
+            } else if (step == QLatin1String("clear")) {
+                plain ? plain->clear() : rich->clear();
+            } else if (step == QLatin1String("doc")) {
+                documentOf(note.get())->setPlainText(text);
+            } else if (step == QLatin1String("type")) {
+                note->setFocus();
+                typeText(note.get(), QStringLiteral("ж"));
+            } else if (step == QLatin1String("paste")) {
+                note->setFocus();
+                pasteText(note.get(), text);
+            } else if (step == QLatin1String("erase")) {
+                note->setFocus();
+                QTest::keyClick(note.get(), Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(note.get(), Qt::Key_Backspace);
+            } else if (step == QLatin1String("forget")) {
+                TypedInput::forget(note.get());
+            }
+            QApplication::processEvents();
+        }
+        QCOMPARE(TypedInput::typedInto(note.get()), typed);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Typing any text (Cyrillic included) key by key, as a user does; QTest::keyClicks
-// only knows Latin-1 keys. Pasting a text through the clipboard with the paste keys. A key
-// pressed as the keyboard gives it.
+// only knows Latin-1 keys. What a field (a line or a text edit) holds selected and typed
+// over. Pasting a text through the clipboard with the paste keys. A key pressed as the
+// keyboard gives it.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
@@ -15,6 +16,16 @@ inline void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
     }
+}
+
+// What was in the field selected and typed over, key by key.
+inline void typeOver(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+    QApplication::processEvents();
 }
 
 // Copies the text to the clipboard and presses the platform's paste keys (Ctrl+V) in

@@ -5,6 +5,7 @@
 // A loaded it refuses A's save, keeps B's values in the database and A's input in the
 // window; a head B deleted refuses A's new line and leaves no line without its head.
 #include "planfixtures.h"
+#include "usertyping.h"
 
 #include "panelworkplanconstexps.h"
 #include "panelzvbrigadelines.h"
@@ -277,7 +278,7 @@ LinesWindow jobResources()
         } else {
             chooseLine(panel, 1, key);
         }
-        panel->edComment->setPlainText(value);
+        typeOver(panel->edComment, value);
     };
     window.input = [](QWidget *panel, const QString &) { return as<J>(panel)->edComment->toPlainText(); };
     window.save = [](QWidget *panel) { as<J>(panel)->operateSaving(); };
@@ -307,7 +308,7 @@ LinesWindow housePassport()
         } else {
             chooseLine(panel, 1, key);
         }
-        panel->edComment->setPlainText(value);
+        typeOver(panel->edComment, value);
     };
     window.input = [](QWidget *panel, const QString &) { return as<H>(panel)->edComment->toPlainText(); };
     window.save = [](QWidget *panel) { as<H>(panel)->operateSaving(); };

@@ -6,6 +6,7 @@
 // what is gone marked.
 #include "dialoganswerer.h"
 #include "peerstatements.h"
+#include "usertyping.h"
 #include "workplanfixtures.h"
 
 #include "panelcalcultariffs.h"
@@ -150,7 +151,7 @@ private slots:
         // "Ok" with the house left as it is: the rest is saved, the house's code kept as
         // stored (a reference the user did not touch is not changed), the plan still marked.
         const QStringList stored = storedPlans();
-        head->edComment->setPlainText(QStringLiteral("Проверено на месте"));
+        typeOver(head->edComment, QStringLiteral("Проверено на месте"));
         {
             MessageBoxAnswerer answerer;
             head->pbOk->click();

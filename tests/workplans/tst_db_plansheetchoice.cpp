@@ -11,6 +11,7 @@
 // (house 5) has no sheet.
 #include "dialoganswerer.h"
 #include "parallelsessions.h"
+#include "usertyping.h"
 #include "workplanfixtures.h"
 
 #include "panelworkplan.h"
@@ -176,7 +177,7 @@ private slots:
             head->populate();
             head->cmbList->select(QStringLiteral("2"));
             QCOMPARE(head->cmbSheet->currentCode(), QStringLiteral("2"));
-            head->edComment->setPlainText(QStringLiteral("Изменено"));
+            typeOver(head->edComment, QStringLiteral("Изменено"));
             planKey = QStringLiteral("2");
         } else {
             enterNewPlan(head.get(), QStringLiteral("1"), QStringLiteral("1"));
@@ -215,7 +216,7 @@ private slots:
         head = openHead();
         head->populate();
         head->cmbList->select(QStringLiteral("1"));
-        head->edComment->setPlainText(QStringLiteral("Изменено"));
+        typeOver(head->edComment, QStringLiteral("Изменено"));
         DialogAnswerer answerer;
         head->pbOk->click();
         QCOMPARE(answerer.texts, QStringList());

@@ -7,6 +7,7 @@
 // was typed; Alt+R reads both tabs anew, asking before it drops what was typed.
 #include "planfixtures.h"
 #include "refbookharness.h"
+#include "usertyping.h"
 
 #include "dlgzvhouseconstructions.h"
 #include "panelcalcultariffs.h"
@@ -140,7 +141,7 @@ private slots:
     void refusedSaveShowsWhatIsStored()
     {
         PlansWindow window;
-        window.head->edComment->setPlainText(QStringLiteral("от А"));
+        typeOver(window.head->edComment, QStringLiteral("от А"));
         writeAsOtherUser(otherUsersWrite);
         DialogAnswerer answerer;
         window.head->pbOk->click();
@@ -172,7 +173,7 @@ private slots:
         QFETCH(bool, agreed);
         PlansWindow window;
         if (typed)
-            window.head->edComment->setPlainText(QStringLiteral("от А"));
+            typeOver(window.head->edComment, QStringLiteral("от А"));
         window.plans->tabWidget->setCurrentIndex(tab);
         writeAsOtherUser(otherUsersWrite);
         DialogAnswerer answerer({agreed ? QMessageBox::Yes : QMessageBox::No});

@@ -2,6 +2,7 @@
 // shown and locked, a new plan prepared from the sheet, an unknown sheet, the lock levels,
 // and the prepared plan saved.
 #include "dialoganswerer.h"
+#include "usertyping.h"
 #include "workplanfixtures.h"
 
 #include "panelperiodedit.h"
@@ -227,7 +228,7 @@ private slots:
         head->operateClearing(true);
         QCOMPARE(head->PlanKey, QStringLiteral("5"));
         QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("4"));
-        head->edComment->setPlainText(QStringLiteral("Новый дом"));
+        typeOver(head->edComment, QStringLiteral("Новый дом"));
         head->pbOk->click();
         QCOMPARE(answerer.texts.join("|"), QString());
         QCOMPARE(single(QStringLiteral("SELECT house_code || ';' || comment FROM zv_work_plans WHERE plan_key = 5")),

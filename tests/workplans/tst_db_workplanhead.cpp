@@ -5,6 +5,7 @@
 #include "otherwriter.h"
 #include "peerwrite.h"
 #include "searchcancel.h"
+#include "usertyping.h"
 #include "workplanfixtures.h"
 
 #include "decimaltext.h"
@@ -94,7 +95,7 @@ private slots:
         enterPlan(QDate(2026, 12, 20), QStringLiteral("3"));
         const QString typed = QStringLiteral("«%2» o'clock ") + QString(487, QLatin1Char('x'));
         QCOMPARE(typed.size(), 500);
-        head->edComment->setPlainText(typed);
+        typeOver(head->edComment, typed);
         MessageBoxAnswerer answerer;
         head->pbOk->click();
 
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(keys.last(), (QList<QVariant>{QStringLiteral("4"), true}));
 
         // A change of the shown plan is an update, announced without moving on.
-        head->edComment->setPlainText(QStringLiteral("Изменено"));
+        typeOver(head->edComment, QStringLiteral("Изменено"));
         head->pbOk->click();
         QCOMPARE(planCount(), 4);
         QCOMPARE(single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 4")), QStringLiteral("Изменено"));
@@ -139,7 +140,7 @@ private slots:
             head->cmbList->select(plan);
         const QString stored = single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1"));
         const QString typed = QString(548, QChar(0x0436));
-        head->edComment->setPlainText(typed);
+        typeOver(head->edComment, typed);
         MessageBoxAnswerer answerer;
         head->pbOk->click();
         QCOMPARE(answerer.texts,
@@ -248,7 +249,7 @@ private slots:
         openHead();
         head->cmbList->select(QStringLiteral("1"));
         if (!typed.isEmpty())
-            head->edComment->setPlainText(typed);
+            typeOver(head->edComment, typed);
         DialogAnswerer answerer;
         if (answer != QMessageBox::NoButton)
             answerer.queue(QMessageBox::StandardButton(answer));
@@ -316,7 +317,7 @@ private slots:
         openHead();
         head->cmbList->select(QStringLiteral("1"));
         const QString note = saved ? QStringLiteral("Весенний осмотр") : QString(501, QLatin1Char('x'));
-        head->edComment->setPlainText(note);
+        typeOver(head->edComment, note);
         MessageBoxAnswerer answerer;
         head->operateCopying();
         if (!saved) {
@@ -367,7 +368,7 @@ private slots:
         head->cmbHouse->select(listedHouse);
         head->cmbList->select(plan);
         QCOMPARE(head->cmbList->currentCode(), plan);
-        head->edComment->setPlainText(QStringLiteral("Осмотр кровли"));
+        typeOver(head->edComment, QStringLiteral("Осмотр кровли"));
         if (!movedTo.isEmpty())
             head->cmbHouse->select(movedTo);
         MessageBoxAnswerer answerer;
@@ -479,7 +480,7 @@ private slots:
         QSqlQuery userB(peer);
         for (const QString &statement : written.split(QLatin1Char('\n')))
             QVERIFY2(userB.exec(statement), qPrintable(statement));
-        head->edComment->setPlainText(QStringLiteral("от А"));
+        typeOver(head->edComment, QStringLiteral("от А"));
         MessageBoxAnswerer answerer;
         head->pbOk->click();
         const QString stored = single(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1"));
