@@ -62,18 +62,7 @@ bool PanelOrderHead::inputAtStake()
 {
     // Weighed with the list on the order the form shows (none for a new one): a row just
     // chosen in it is not shown yet, and the save of the form names the order it shows.
-    const int chosen = cmbList->currentIndex();
-    {
-        const QSignalBlocker quiet(cmbList);
-        if (loadedOrderKey.isEmpty())
-            cmbList->setCurrentIndex(-1);
-        else
-            cmbList->select(loadedOrderKey);
-    }
-    const bool atStake = partsHoldInput(outermostPanel(), true);
-    const QSignalBlocker quiet(cmbList);
-    cmbList->setCurrentIndex(chosen);
-    return atStake;
+    return holdsInputAsShown(outermostPanel());
 }
 
 QString PanelOrderHead::showStoredAnew()

@@ -8,6 +8,9 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include <functional>
+#include <memory>
+
 QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &initialCode)
     : QAbstractBasePanel(parent, flags)
     , initialCode(initialCode)
@@ -265,18 +268,33 @@ bool QReferencePanel::listChoiceMayGo(QAbstractBasePanel *whole)
     // Weighed with the list on the record the form shows, as what tells that the form holds
     // input reads it (a save's UPDATE names the list's record, a new record has no row); the
     // list then goes on to the row chosen, or stays on the record shown.
-    const int chosen = cmbList->currentIndex();
-    {
-        const QSignalBlocker blocker(cmbList);
-        cmbList->select(formCode);
-    }
-    if (partsHoldInput(parts, true) && !mayShowAnother(parts)) {
+    if (holdsInputAsShown(parts) && !mayShowAnother(parts)) {
         keepListOnForm();
         return false;
     }
-    const QSignalBlocker blocker(cmbList);
-    cmbList->setCurrentIndex(chosen);
     return true;
+}
+
+bool QReferencePanel::holdsInputAsShown(QAbstractBasePanel *whole, QAbstractPopComboBox *criterion,
+                                        const QString &criterionShown)
+{
+    const int chosen = cmbList->currentIndex();
+    const QString criterionChosen = criterion ? criterion->currentCode() : QString();
+    const QSignalBlocker listBlocker(cmbList);
+    if (formCode.isEmpty())
+        cmbList->setCurrentIndex(-1);
+    else
+        cmbList->select(formCode);
+    std::unique_ptr<QSignalBlocker> criterionBlocker;
+    if (criterion) {
+        criterionBlocker = std::make_unique<QSignalBlocker>(criterion);
+        criterion->select(criterionShown);
+    }
+    const bool held = partsHoldInput(whole ? whole : this, true);
+    cmbList->setCurrentIndex(chosen);
+    if (criterion)
+        criterion->select(criterionChosen);
+    return held;
 }
 
 bool QReferencePanel::usersListChoice() const
@@ -313,6 +331,9 @@ void QReferencePanel::loadRecord()
     switch (lastReadOutcome()) {
     case ReadOutcome::Shown:
         formCode = code;
+        formRowTexts.clear();
+        for (int column = 0; cmbList->model() && column < cmbList->model()->columnCount(); ++column)
+            formRowTexts << currentListText(column);
         break;
     case ReadOutcome::NotStored:
         formCode.clear();
@@ -377,19 +398,25 @@ QString QReferencePanel::unsavedRecordNamed() const
         return QString();
     if (formCode.isEmpty())
         return tr("изменения новой записи");
+    // The name the list's combo shows; where it is empty (a short code not given), the first
+    // text the table shows in the row.
+    const auto named = [this](const std::function<QString(int)> &text, int columns) {
+        QString name = text(cmbList->modelColumn());
+        for (int column = 0; name.isEmpty() && column < columns; ++column) {
+            if (!tblReference->isColumnHidden(column))
+                name = text(column);
+        }
+        return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
+    };
     const QAbstractItemModel *model = tblReference->model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
-        if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode) {
-            // The name the list's combo shows; where it is empty (a short code not given), the
-            // first text the table shows in the row.
-            QString name = model->index(row, cmbList->modelColumn()).data(Qt::DisplayRole).toString();
-            for (int column = 0; name.isEmpty() && column < model->columnCount(); ++column) {
-                if (!tblReference->isColumnHidden(column))
-                    name = model->index(row, column).data(Qt::DisplayRole).toString();
-            }
-            return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
-        }
+        if (model->index(row, 1).data(Qt::DisplayRole).toString() == formCode)
+            return named([model, row](int column) { return model->index(row, column).data(Qt::DisplayRole).toString(); },
+                         model->columnCount());
     }
+    // The list, not read, holds no row of it: named by its row as listed when it was loaded.
+    if (listReadFailed)
+        return named([this](int column) { return formRowTexts.value(column); }, formRowTexts.size());
     return QString();
 }
 
@@ -456,7 +483,9 @@ QString QReferencePanel::formRefusal()
 
 bool QReferencePanel::needUpdate()
 {
-    return cmbList->currentIndex() != -1;
+    // The record shown is known by its key, also while the list, not read, holds no row of it:
+    // its input is weighed, asked about and dropped as a listed record's is.
+    return !shownFormCode().isEmpty();
 }
 
 void QReferencePanel::fillFields(QSqlQuery query)
@@ -559,6 +588,10 @@ QString QReferencePanel::currentListText(int column) const
 {
     const int row = cmbList->currentIndex();
     const QAbstractItemModel *list = cmbList->model();
+    // The list, not read, holds no row of the record shown: its row as it was listed when
+    // the record was loaded names it.
+    if (row < 0 && listReadFailed && !formCode.isEmpty())
+        return formRowTexts.value(column);
     if (row < 0 || !list)
         return QString();
     return list->index(row, column).data().toString();
