@@ -320,7 +320,8 @@ QString PanelSmetaHead::shownRecordFateText(bool deleted) const
 QString PanelSmetaHead::showStoredAnew()
 {
     const QString told = QReferencePanel::showStoredAnew();
-    if (shownRecordCode().isEmpty() || !cmbList->currentCode().isEmpty())
+    // Still shown (also while the list, not read, holds no row of it): nothing gave way.
+    if (shownRecordCode().isEmpty() || !shownFormCode().isEmpty())
         return told;
     smetaKey.clear();
     disconnectCriteria();
@@ -585,7 +586,12 @@ void PanelSmetaHead::changeCriteria()
         return;
     }
     const bool estimateShown = !formRecordCode().isEmpty();
-    cmbList->setCurrentIndex(-1);
+    // The list, not read, holds no row of the estimate shown: the form becomes a new estimate
+    // all the same, nothing of the one shown carried into it.
+    if (estimateShown && cmbList->currentIndex() < 0)
+        showListedRecord(-1);
+    else
+        cmbList->setCurrentIndex(-1);
     listCriteria.take();
     populateList();
     tblReference->clearSelection();

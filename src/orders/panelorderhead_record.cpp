@@ -507,6 +507,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
             shownOrderDate.clear();
             tblReference->clearSelection();
             cmbList->setCurrentIndex(-1);
+            formShowsNewRecord();
             --loadSuppressed;
             recordCode.clear();
             emit OrderKeyChanged(QString(), false);

@@ -73,8 +73,9 @@ QString PanelOrderHead::showStoredAnew()
         const QString told = QReferencePanel::showStoredAnew();
         GetTableSumAdd();
         // The order shown is gone: the form is a new order of the list shown, with what a
-        // new order is proposed (the period's date and number, the firms).
-        if (!shown.isEmpty() && cmbList->currentCode().isEmpty()) {
+        // new order is proposed (the period's date and number, the firms). One the list, not
+        // read, holds no row of is still shown.
+        if (!shown.isEmpty() && shownFormCode().isEmpty()) {
             loadedOrderKey.clear();
             SetOrderDateAndNumber(
                 defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));

@@ -268,10 +268,20 @@ bool QReferencePanel::listChoiceMayGo(QAbstractBasePanel *whole)
     // Weighed with the list on the record the form shows, as what tells that the form holds
     // input reads it (a save's UPDATE names the list's record, a new record has no row); the
     // list then goes on to the row chosen, or stays on the record shown.
-    if (holdsInputAsShown(parts) && !mayShowAnother(parts)) {
+    if (!holdsInputAsShown(parts))
+        return true;
+    const int chosen = cmbList->currentIndex();
+    {
+        // Asked with the list on the record shown, which the question names.
+        const QSignalBlocker blocker(cmbList);
+        cmbList->select(formCode);
+    }
+    if (!mayShowAnother(parts)) {
         keepListOnForm();
         return false;
     }
+    const QSignalBlocker blocker(cmbList);
+    cmbList->setCurrentIndex(chosen);
     return true;
 }
 

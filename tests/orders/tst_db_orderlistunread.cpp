@@ -69,6 +69,8 @@ private slots:
         PEER_WRITE("ALTER TABLE zv_orders RENAME COLUMN order_number_away TO order_number");
         QCOMPARE(dock.listKeys(), QStringList());
         QCOMPARE(head->edClient->text(), QStringLiteral("Иванов"));
+        QCOMPARE(head->edOrderNumber->text(), QStringLiteral("4"));
+        QCOMPARE(head->orderDateText(), today.toString(QStringLiteral("dd.MM.yyyy")));
 
         head->edComment->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(head->edComment, Qt::Key_End, Qt::ControlModifier);
