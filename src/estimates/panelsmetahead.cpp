@@ -6,6 +6,7 @@
 #include "calendardays.h"
 #include "connectionrecovery.h"
 #include "database.h"
+#include "datedhead.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -319,7 +320,8 @@ QString PanelSmetaHead::shownRecordFateText(bool deleted) const
 QString PanelSmetaHead::showStoredAnew()
 {
     const QString told = QReferencePanel::showStoredAnew();
-    if (shownRecordCode().isEmpty() || !cmbList->currentCode().isEmpty())
+    // Still shown (also while the list, not read, holds no row of it): nothing gave way.
+    if (shownRecordCode().isEmpty() || !shownFormCode().isEmpty())
         return told;
     smetaKey.clear();
     disconnectCriteria();
@@ -397,12 +399,7 @@ void PanelSmetaHead::operateSaving()
     if (!saved)
         return;
     // An estimate whose date left the period shown stays in sight: the list turns to its month.
-    const QDate savedDate = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
-    if (savedDate.isValid()) {
-        disconnectCriteria();
-        pnlPeriod->setPeriod(QString::number(savedDate.year()), QString::number(savedDate.month()));
-        connectCriteria();
-    }
+    DatedHead::followSavedMonth(pnlPeriod, QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy")));
     // The list stays as chosen and turns only as far as it must to hold the estimate saved.
     listCriteria.followSaved();
     populateList();
@@ -550,14 +547,17 @@ bool PanelSmetaHead::criteriaMayChange()
         return true;
     // Weighed with the house the list row of the estimate shown names (as loaded).
     const QString chosenHouse = cmbHouse->currentCode();
-    {
-        const QSignalBlocker quiet(cmbHouse);
-        cmbHouse->select(currentListText(5));
-    }
-    if (partsHoldInput(clearedWhole(), true)
-        && !confirmed(tr("%1. Показать сметы другого периода или дома без них?").arg(unsavedInputText()))) {
-        pnlPeriod->setPeriod(listCriteria.value(QStringLiteral("year")), listCriteria.value(QStringLiteral("month")));
-        return false;
+    if (holdsInputAsShown(clearedWhole(), cmbHouse, currentListText(5))) {
+        // Asked with the estimate's own house shown: "Нет" keeps it.
+        {
+            const QSignalBlocker quiet(cmbHouse);
+            cmbHouse->select(currentListText(5));
+        }
+        if (!confirmed(tr("%1. Показать сметы другого периода или дома без них?").arg(unsavedInputText()))) {
+            pnlPeriod->setPeriod(listCriteria.value(QStringLiteral("year")),
+                                 listCriteria.value(QStringLiteral("month")));
+            return false;
+        }
     }
     const QSignalBlocker quiet(cmbHouse);
     cmbHouse->select(chosenHouse);
@@ -589,7 +589,12 @@ void PanelSmetaHead::changeCriteria()
     // A house chosen over the estimate shown is the new estimate's and narrows the list, as
     // one chosen with none shown: the clearing for the new estimate keeps it.
     const QString chosenHouse = houseChosen ? cmbHouse->currentCode() : QString();
-    cmbList->setCurrentIndex(-1);
+    // The list, not read, holds no row of the estimate shown: the form becomes a new estimate
+    // all the same, nothing of the one shown carried into it.
+    if (estimateShown && cmbList->currentIndex() < 0)
+        showListedRecord(-1);
+    else
+        cmbList->setCurrentIndex(-1);
     if (!chosenHouse.isEmpty() && cmbHouse->currentCode() != chosenHouse) {
         const QSignalBlocker quiet(cmbHouse);
         cmbHouse->select(chosenHouse);
@@ -613,17 +618,8 @@ void PanelSmetaHead::SetSmetaDateAndNumber(QDate SetFromDate)
 {
     // Proposed for a new estimate, only into a field the user has not typed into: a date or
     // number typed stays as typed (the number proposed is the next of the date shown).
-    QList<const QWidget *> proposed;
-    if (!edSmetaDate->edDate->isModified()) {
-        edSmetaDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-        proposed << edSmetaDate;
-    }
-    if (!edSmetaNumber->isModified()) {
-        const QDate shown = QDate::fromString(edSmetaDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
-        edSmetaNumber->setText(smetaNumbers.propose(shown.isValid() ? shown : SetFromDate));
-        proposed << edSmetaNumber;
-    }
-    takeProposalsAsShown(proposed);
+    takeProposalsAsShown(DatedHead::proposeUntyped(edSmetaDate, edSmetaNumber, SetFromDate,
+                                                   [this](const QDate &date) { return smetaNumbers.propose(date); }));
 }
 
 QList<const QWidget *> PanelSmetaHead::choosingInputs() const

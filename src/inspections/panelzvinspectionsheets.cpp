@@ -6,6 +6,7 @@
 #include "calendardays.h"
 #include "checkedwrite.h"
 #include "database.h"
+#include "datedhead.h"
 #include "guardedwrite.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -356,8 +357,9 @@ void PanelZvInspectionSheets::fillFields(QSqlQuery query)
 
 void PanelZvInspectionSheets::noteShownSheet()
 {
-    shownKey = cmbList->currentIndex() >= 0 ? cmbList->currentCode() : QString();
-    shownSheetName = shownKey.isEmpty() ? QString() : cmbList->currentText();
+    // Known by its key, also while the list, not read, holds no row of it.
+    shownKey = shownFormCode();
+    shownSheetName = shownKey.isEmpty() ? QString() : currentListText(cmbList->modelColumn());
 }
 
 bool PanelZvInspectionSheets::holdsTypedInput(bool houseCounts)
@@ -365,22 +367,8 @@ bool PanelZvInspectionSheets::holdsTypedInput(bool houseCounts)
     // Weighed as the form shows its sheet: the list on it (it may have moved to the row
     // chosen already), and the house just chosen for the list, where it does not count, back
     // to the sheet's own.
-    const int chosen = cmbList->currentIndex();
-    const QString house = cmbHouse->currentCode();
-    const bool houseBack = !houseCounts && !shownKey.isEmpty() && house != criteriaHouse;
-    const QSignalBlocker listBlocker(cmbList);
-    const QSignalBlocker houseBlocker(cmbHouse);
-    if (shownKey.isEmpty())
-        cmbList->setCurrentIndex(-1);
-    else
-        cmbList->select(shownKey);
-    if (houseBack)
-        cmbHouse->select(criteriaHouse);
-    const bool typed = partsHoldInput(this, true);
-    cmbList->setCurrentIndex(chosen);
-    if (houseBack)
-        cmbHouse->select(house);
-    return typed;
+    const bool houseBack = !houseCounts && !shownKey.isEmpty() && cmbHouse->currentCode() != criteriaHouse;
+    return holdsInputAsShown(this, houseBack ? cmbHouse : nullptr, criteriaHouse);
 }
 
 QString PanelZvInspectionSheets::unsavedLines() const
@@ -603,6 +591,9 @@ void PanelZvInspectionSheets::operateSaving()
         edDate->edDate);
     if (!saved)
         return;
+    // A sheet whose date left the period shown stays in sight: the list turns to its month.
+    if (DatedHead::followSavedMonth(periodEdit, QDate::fromString(edDate->edDate->text(), QLatin1String(dateFormat))))
+        rememberCriteria();
     // The list stays as chosen and turns only as far as it must to hold the sheet saved.
     listCriteria.followSaved();
     populateList();
@@ -689,10 +680,6 @@ void PanelZvInspectionSheets::changeCriteria()
     }
     const bool houseChosen = sender() == cmbHouse;
     const QString house = cmbHouse->currentCode();
-    // A new sheet keeps what the user typed; only the proposals follow the period (an empty
-    // field keeps nothing).
-    const auto untyped = [](const QLineEdit *edit) { return !edit->isModified() || edit->text().isEmpty(); };
-    const bool proposed = sheetShown || (untyped(edDate->edDate) && untyped(edNumber));
     connectCriteria(false);
     if (sheetShown) {
         disconnect(cmbList, SIGNAL(currentIndexChanged(int)), this, SLOT(operateSelection(int)));
@@ -714,8 +701,8 @@ void PanelZvInspectionSheets::changeCriteria()
     listCriteria.take();
     populateList();
     tblReference->clearSelection();
-    if (proposed)
-        SetSheetDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
+    // A new sheet keeps what the user typed; each field not typed into follows the period.
+    SetSheetDateAndNumber(defaultDocumentDate(periodEdit->edYear->text(), periodEdit->cmbMonth->currentCode()));
     if (sheetShown)
         noteShownSheet();
     rememberCriteria();
@@ -724,10 +711,10 @@ void PanelZvInspectionSheets::changeCriteria()
 
 void PanelZvInspectionSheets::SetSheetDateAndNumber(QDate SetFromDate)
 {
-    edDate->setText(SetFromDate.toString(QLatin1String(dateFormat)));
-    edNumber->setText(sheetNumbers.propose(SetFromDate));
-    // Proposed for a new sheet: nothing the user typed.
-    takeProposalsAsShown({edDate, edNumber});
+    // Proposed for a new sheet, each only into a field the user has not typed into: nothing
+    // the user typed.
+    takeProposalsAsShown(DatedHead::proposeUntyped(edDate, edNumber, SetFromDate,
+                                                   [this](const QDate &date) { return sheetNumbers.propose(date); }));
 }
 
 QList<const QWidget *> PanelZvInspectionSheets::choosingInputs() const

@@ -338,8 +338,9 @@ void PanelZvJobs::beforeInsert()
 
 bool PanelZvJobs::needUpdate()
 {
-    // Without a row of the list there is nothing to update: the save inserts.
-    if (cmbList->currentCode().isEmpty())
+    // Without a record shown (known by its key, also while the list could not be read) there
+    // is nothing to update: the save inserts.
+    if (shownFormCode().isEmpty())
         return false;
     const bool t1 = !levelText(1).isEmpty();
     const bool t2 = !levelText(2).isEmpty();

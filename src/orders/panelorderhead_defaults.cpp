@@ -7,6 +7,7 @@
 #include "businesslookups.h"
 #include "busycursor.h"
 #include "database.h"
+#include "datedhead.h"
 #include "dlgcallreasons.h"
 #include "dlgcontextsearch.h"
 #include "dlgexpenditures.h"
@@ -71,16 +72,8 @@ void PanelOrderHead::SetOrderDateAndNumber(QDate SetFromDate)
 {
     // Proposed only into a field the user has not typed into: a date or number typed for a
     // new order stays as typed (the number proposed is the next of the date shown).
-    QList<const QWidget *> proposals;
-    if (!edOrderDate->edDate->isModified()) {
-        edOrderDate->setText(SetFromDate.toString(QStringLiteral("dd.MM.yyyy")));
-        proposals << edOrderDate;
-    }
-    if (!edOrderNumber->isModified()) {
-        const QDate shown = QDate::fromString(orderDateText(), QStringLiteral("dd.MM.yyyy"));
-        edOrderNumber->setText(orderNumbers.propose(shown.isValid() ? shown : SetFromDate));
-        proposals << edOrderNumber;
-    }
+    QList<const QWidget *> proposals = DatedHead::proposeUntyped(
+        edOrderDate, edOrderNumber, SetFromDate, [this](const QDate &date) { return orderNumbers.propose(date); });
     applyOrderDateChange();
     // The desired dates the date gives are the program's too.
     if (desiredInput() == desiredByDate)

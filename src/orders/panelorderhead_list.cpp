@@ -5,6 +5,7 @@
 
 #include "calendardays.h"
 #include "database.h"
+#include "datedhead.h"
 #include "decimaltext.h"
 #include "desktopwidth.h"
 #include "guifunctions.h"
@@ -101,10 +102,8 @@ void PanelOrderHead::populate2()
 void PanelOrderHead::listSavedOrder(const QString &key)
 {
     const OrderHeadRecord saved = record();
-    connectPeriod(false);
-    if (saved.orderDate.isValid())
-        setPeriodOfDate(saved.orderDate);
-    connectPeriod(true);
+    // An order whose date left the period shown stays in sight: the list turns to its month.
+    DatedHead::followSavedMonth(pnlPeriod, saved.orderDate);
     // A list of one kind turns to the saved order's kind: an order given an applicant is a
     // request now (the list of both kinds holds it anyway).
     const QString kind = saved.client.isEmpty() ? QStringLiteral("1") : QStringLiteral("2");
@@ -158,7 +157,8 @@ void PanelOrderHead::chooseContextOrder()
 void PanelOrderHead::changeCriteria()
 {
     connectPeriod(false);
-    const bool orderShown = !cmbList->currentCode().isEmpty();
+    // Known by its key, also while the list, not read, holds no row of it.
+    const bool orderShown = !shownFormCode().isEmpty();
     // The year field left as it was (Tab through it): the period is the one listed.
     if (orderShown && pnlPeriod->edYear->text() == filter.year && pnlPeriod->cmbMonth->currentCode() == filter.month) {
         connectPeriod(true);
@@ -183,6 +183,7 @@ void PanelOrderHead::changeCriteria()
         tblReference->clearSelection();
         cmbList->setCurrentIndex(-1);
         recordCode.clear();
+        formShowsNewRecord();
         --loadSuppressed;
         SetFirms();
         emit OrderKeyChanged(QString(), false);

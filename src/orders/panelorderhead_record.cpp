@@ -507,6 +507,7 @@ void PanelOrderHead::operateClearing(bool changeFocus)
             shownOrderDate.clear();
             tblReference->clearSelection();
             cmbList->setCurrentIndex(-1);
+            formShowsNewRecord();
             --loadSuppressed;
             recordCode.clear();
             emit OrderKeyChanged(QString(), false);
@@ -549,7 +550,7 @@ void PanelOrderHead::SetFields()
     }
     // The user's choice of another list, while the form holds an order with input not
     // saved: nothing typed goes without a word.
-    const QString code = cmbList->currentCode();
+    const QString code = shownFormCode();
     const bool usersChoice = loadSuppressed == 0;
     if (usersChoice && !code.isEmpty() && orderType() != typeOfList
         && !unsavedInputMayGo(tr("Показать список «%1»").arg(cmbOrderType->currentText()))) {
@@ -586,6 +587,7 @@ void PanelOrderHead::startNewOrderOfList(bool listAsItIs)
     tblReference->clearSelection();
     cmbList->setCurrentIndex(-1);
     recordCode.clear();
+    formShowsNewRecord();
     typeChangeFillsList = true;
     --loadSuppressed;
     if (!listAsItIs)

@@ -62,18 +62,7 @@ bool PanelOrderHead::inputAtStake()
 {
     // Weighed with the list on the order the form shows (none for a new one): a row just
     // chosen in it is not shown yet, and the save of the form names the order it shows.
-    const int chosen = cmbList->currentIndex();
-    {
-        const QSignalBlocker quiet(cmbList);
-        if (loadedOrderKey.isEmpty())
-            cmbList->setCurrentIndex(-1);
-        else
-            cmbList->select(loadedOrderKey);
-    }
-    const bool atStake = partsHoldInput(outermostPanel(), true);
-    const QSignalBlocker quiet(cmbList);
-    cmbList->setCurrentIndex(chosen);
-    return atStake;
+    return holdsInputAsShown(outermostPanel());
 }
 
 QString PanelOrderHead::showStoredAnew()
@@ -84,8 +73,9 @@ QString PanelOrderHead::showStoredAnew()
         const QString told = QReferencePanel::showStoredAnew();
         GetTableSumAdd();
         // The order shown is gone: the form is a new order of the list shown, with what a
-        // new order is proposed (the period's date and number, the firms).
-        if (!shown.isEmpty() && cmbList->currentCode().isEmpty()) {
+        // new order is proposed (the period's date and number, the firms). One the list, not
+        // read, holds no row of is still shown.
+        if (!shown.isEmpty() && shownFormCode().isEmpty()) {
             loadedOrderKey.clear();
             SetOrderDateAndNumber(
                 defaultDocumentDate(pnlPeriod->edYear->text(), pnlPeriod->cmbMonth->currentCode()));

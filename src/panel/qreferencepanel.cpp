@@ -8,6 +8,9 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include <functional>
+#include <memory>
+
 QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &initialCode)
     : QAbstractBasePanel(parent, flags)
     , initialCode(initialCode)
@@ -265,18 +268,43 @@ bool QReferencePanel::listChoiceMayGo(QAbstractBasePanel *whole)
     // Weighed with the list on the record the form shows, as what tells that the form holds
     // input reads it (a save's UPDATE names the list's record, a new record has no row); the
     // list then goes on to the row chosen, or stays on the record shown.
+    if (!holdsInputAsShown(parts))
+        return true;
     const int chosen = cmbList->currentIndex();
     {
+        // Asked with the list on the record shown, which the question names.
         const QSignalBlocker blocker(cmbList);
         cmbList->select(formCode);
     }
-    if (partsHoldInput(parts, true) && !mayShowAnother(parts)) {
+    if (!mayShowAnother(parts)) {
         keepListOnForm();
         return false;
     }
     const QSignalBlocker blocker(cmbList);
     cmbList->setCurrentIndex(chosen);
     return true;
+}
+
+bool QReferencePanel::holdsInputAsShown(QAbstractBasePanel *whole, QAbstractPopComboBox *criterion,
+                                        const QString &criterionShown)
+{
+    const int chosen = cmbList->currentIndex();
+    const QString criterionChosen = criterion ? criterion->currentCode() : QString();
+    const QSignalBlocker listBlocker(cmbList);
+    if (formCode.isEmpty())
+        cmbList->setCurrentIndex(-1);
+    else
+        cmbList->select(formCode);
+    std::unique_ptr<QSignalBlocker> criterionBlocker;
+    if (criterion) {
+        criterionBlocker = std::make_unique<QSignalBlocker>(criterion);
+        criterion->select(criterionShown);
+    }
+    const bool held = partsHoldInput(whole ? whole : this, true);
+    cmbList->setCurrentIndex(chosen);
+    if (criterion)
+        criterion->select(criterionChosen);
+    return held;
 }
 
 bool QReferencePanel::usersListChoice() const
@@ -315,6 +343,9 @@ void QReferencePanel::loadRecord()
         formCode = code;
         namedCode = code;
         formName = listedName(code);
+        formRowTexts.clear();
+        for (int column = 0; cmbList->model() && column < cmbList->model()->columnCount(); ++column)
+            formRowTexts << currentListText(column);
         break;
     case ReadOutcome::NotStored:
         formCode.clear();
@@ -466,7 +497,9 @@ QString QReferencePanel::formRefusal()
 
 bool QReferencePanel::needUpdate()
 {
-    return cmbList->currentIndex() != -1;
+    // The record shown is known by its key, also while the list, not read, holds no row of it:
+    // its input is weighed, asked about and dropped as a listed record's is.
+    return !shownFormCode().isEmpty();
 }
 
 void QReferencePanel::fillFields(QSqlQuery query)
@@ -569,6 +602,10 @@ QString QReferencePanel::currentListText(int column) const
 {
     const int row = cmbList->currentIndex();
     const QAbstractItemModel *list = cmbList->model();
+    // The list, not read, holds no row of the record shown: its row as it was listed when
+    // the record was loaded names it.
+    if (row < 0 && listReadFailed && !formCode.isEmpty())
+        return formRowTexts.value(column);
     if (row < 0 || !list)
         return QString();
     return list->index(row, column).data().toString();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QModelIndex>
 #include <QPointer>
+#include <QStringList>
 
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -76,7 +77,8 @@ public:
     QString anotherRecordQuestion() const override;
 
     // The text of `column` in the list's current row as the list shows it (a deletion's
-    // question names the record by it); empty without a current row.
+    // question names the record by it); while the list could not be read, the row of the
+    // record shown as it was listed; empty without a current row.
     QString currentListText(int column) const;
 
     // Refreshing (operateRefreshing): the record shown, and whether it is still stored...
@@ -125,6 +127,10 @@ protected:
     QString formRefusal() override;
     // The code of the record the form shows, as last loaded (empty for a new record).
     QString formRecordCode() const { return formCode; }
+    // The key of the record shown: the list's current one, or, while the list could not be
+    // read, the one the form was loaded with (empty for a new record). What a road weighs
+    // the form by: a record shown is one whether its list was read or not.
+    QString shownFormCode();
     // The form shows no record of the list any more (cleared for a new one by a road of the
     // panel's own).
     void formShowsNewRecord();
@@ -137,6 +143,13 @@ protected:
     // true when the form's input may go (mayShowAnother over `whole`), else the list is put
     // back on the record the form shows and false.
     bool listChoiceMayGo(QAbstractBasePanel *whole = nullptr);
+    // Whether `whole` (this panel when null) holds input the user typed (partsHoldInput, new
+    // records too), weighed as the form shows its record: the list on the record shown (known
+    // by its key; none for a new record), and `criterion`, a combo the user may just have
+    // changed to narrow the list, back on `criterionShown`. The list and the combo are put
+    // back as they were after, without a signal.
+    bool holdsInputAsShown(QAbstractBasePanel *whole = nullptr, QAbstractPopComboBox *criterion = nullptr,
+                           const QString &criterionShown = QString());
     // Shows the record of list row `index` (a new record for -1): true when it is shown;
     // false when its read failed and the list went back to the record the form shows.
     bool showListedRecord(int index);
@@ -185,9 +198,7 @@ private:
     // The name the list gives the record of `code` (empty when it does not hold it).
     QString listedName(const QString &code) const;
     bool listReadFailed = false;  // the last fill could not read the list, which held formCode
-    // The code of the record the form shows: the list's current one, or, while the list could
-    // not be read, the one the form was loaded with.
-    QString shownFormCode();
+    QStringList formRowTexts;     // the list's row of formCode as it was when the record was loaded
     int tableChoosing = 0;  // a row of the table clicked is being chosen
     int loading = 0;        // a record is being loaded (its steps may move the list again)
     // What noteShownRecord noted.

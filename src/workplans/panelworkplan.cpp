@@ -4,6 +4,7 @@
 #include "businesslookups.h"
 #include "calendardays.h"
 #include "database.h"
+#include "datedhead.h"
 #include "decimalfields.h"
 #include "desktopwidth.h"
 #include "displaylayout.h"
@@ -295,7 +296,8 @@ void PanelWorkPlan::periodChosen()
 {
     if (!SheetKey.isEmpty())
         return;
-    const QString shown = cmbList->currentCode();
+    // Known by its key, also while the list, not read, holds no row of it.
+    const QString shown = shownFormCode();
     // The year field left as it was (Tab through it): the period is the one listed.
     if (!shown.isEmpty() && periodEdit->edYear->text() == listedYear
         && periodEdit->cmbMonth->currentCode() == listedMonth)
@@ -327,16 +329,8 @@ void PanelWorkPlan::periodChosen()
 
 void PanelWorkPlan::followDate(const QDate &date)
 {
-    if (!date.isValid())
-        return;
-    const QString year = periodEdit->edYear->text();
-    const QString month = periodEdit->cmbMonth->currentCode();
-    if ((year.isEmpty() || year.toInt() == date.year()) && (month.isEmpty() || month.toInt() == date.month()))
-        return;
-    disconnectCriteria();
-    periodEdit->setPeriod(QString::number(date.year()), QString::number(date.month()));
-    notePeriod();
-    connectCriteria();
+    if (DatedHead::followSavedMonth(periodEdit, date))
+        notePeriod();
 }
 
 // ---- SQL texts ----------------------------------------------------------------------------
@@ -486,21 +480,8 @@ void PanelWorkPlan::changeCriteria()
 
 void PanelWorkPlan::proposeUntypedDateAndNumber(const QDate &date)
 {
-    // An empty field keeps nothing typed.
-    QList<const QWidget *> proposed;
-    QDate numbered = date;
-    if (edDate->edDate->isModified() && !edDate->edDate->text().isEmpty()) {
-        const QDate typed = QDate::fromString(edDate->edDate->text(), QStringLiteral("dd.MM.yyyy"));
-        if (typed.isValid())
-            numbered = typed;
-    } else {
-        edDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
-        proposed << edDate;
-    }
-    if (!edNumber->isModified() || edNumber->text().isEmpty()) {
-        edNumber->setText(planNumbers.propose(numbered));
-        proposed << edNumber;
-    }
+    const QList<const QWidget *> proposed = DatedHead::proposeUntyped(
+        edDate, edNumber, date, [this](const QDate &shown) { return planNumbers.propose(shown); });
     // Proposals of a new plan, not the user's input; what the user typed stays typed.
     if (formRecordCode().isEmpty())
         takeProposalsAsShown(proposed);

@@ -184,7 +184,8 @@ void PanelWorkPlan::readStoredAnew()
         initFromInspectionSheet();
         return;
     }
-    const QString shown = cmbList->currentCode();
+    // Known by its key, also while the list, not read, holds no row of it.
+    const QString shown = shownFormCode();
     RefBookList::refillKeepingRecord(this);
     if (shown.isEmpty())
         return;
@@ -192,6 +193,10 @@ void PanelWorkPlan::readStoredAnew()
         loadRecord();
         return;
     }
+    // The list could not be read: nothing is known to have become of the plan, which stays
+    // shown as the record it is.
+    if (listUnread())
+        return;
     // Another user deleted the plan: a new plan of the period is prepared, with what a new
     // plan is proposed (the period's date and number, the management company).
     operateSelection(-1);

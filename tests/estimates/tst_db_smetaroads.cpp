@@ -4,6 +4,7 @@
 // shown with everything typed (a stored line still shown as stored); "Да" drops exactly that,
 // nothing of it stored, and the next road asks nothing.
 #include "smetadock.h"
+#include "peerwrite.h"
 
 #include "dlgcontextsearch.h"
 #include "panelcontextsearch.h"
@@ -430,6 +431,70 @@ private slots:
         QCOMPARE(watch.texts.size(), headKept ? 2 : 1);
         if (headKept)
             QVERIFY2(watch.texts.at(1).startsWith(headOnly), qPrintable(watch.texts.at(1)));
+    }
+
+    // The list could not be read (another connection had the estimates' table out of reach for
+    // a moment) while estimate №1 is shown with a note typed: each road asks as with the list
+    // read. "Нет" keeps the note on estimate №1; "Да" reads it anew as stored, or starts a new
+    // estimate with nothing of №1 in it, nothing stored.
+    void unreadListRoadsAsk_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("yes");
+        for (const QString road : {"›", "Alt+R head", "Esc head"}) {
+            QTest::newRow(qPrintable(road + QStringLiteral(", Нет"))) << road << false;
+            QTest::newRow(qPrintable(road + QStringLiteral(", Да"))) << road << true;
+        }
+    }
+
+    void unreadListRoadsAsk()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, yes);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QApplication::setActiveWindow(dock.window.get());
+        QVERIFY(dock.showEstimate(QStringLiteral("1")));
+        dock.panel->tabWidget->setCurrentIndex(0);
+        const QString house = dock.head->cmbHouse->currentText();
+        QVERIFY(!house.isEmpty());
+        PEER_WRITE("ALTER TABLE zv_Smeta RENAME COLUMN Smeta_number TO Smeta_number_away");
+        {
+            DialogAnswerer answerer;
+            inHead(dock, dock.head->edSmetaNumber);
+            key(Qt::Key_R, Qt::AltModifier, QStringLiteral("r"));
+            QVERIFY(!answerer.titles.isEmpty());
+        }
+        PEER_WRITE("ALTER TABLE zv_Smeta RENAME COLUMN Smeta_number_away TO Smeta_number");
+        QCOMPARE(dock.listedKeys(), QStringList());
+        // Still estimate №1, with its lines.
+        QCOMPARE(dock.head->edSmetaNumber->text(), QStringLiteral("1"));
+        QCOMPARE(dock.head->edSmetaDate->edDate->text(), QStringLiteral("05.12.2026"));
+        QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
+        inHead(dock, dock.head->edComment);
+        QTest::keyClick(dock.head->edComment, Qt::Key_End, Qt::ControlModifier);
+        typeText(dock.head->edComment, QStringLiteral(" X"));
+        QApplication::processEvents();
+        QCOMPARE(dock.head->edComment->toPlainText(), QStringLiteral(" X"));
+
+        SmetaTest::QuestionWatch watch(yes ? QMessageBox::Yes : QMessageBox::No);
+        takeRoad(dock, road);
+        QCOMPARE(watch.texts.size(), 1);
+        QCOMPARE(storedOfOne(), QStringLiteral("|2"));
+        if (!yes) {
+            QCOMPARE(dock.head->edComment->toPlainText(), QStringLiteral(" X"));
+            QCOMPARE(dock.head->cmbHouse->currentText(), house);
+            QCOMPARE(dock.lines->smetaKey, QStringLiteral("1"));
+            return;
+        }
+        const bool reread = road == QLatin1String("Alt+R head");
+        QCOMPARE(dock.head->cmbList->currentCode(), reread ? QStringLiteral("1") : QString());
+        QCOMPARE(dock.head->edComment->toPlainText(), QString());
+        QCOMPARE(dock.head->cmbHouse->currentText(), reread ? house : QString());
+        QCOMPARE(dock.lines->smetaKey, reread ? QStringLiteral("1") : QString());
+        // Nothing typed is left: closing asks nothing more.
+        QVERIFY(QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion()));
+        QCOMPARE(watch.texts.size(), 1);
     }
 
     // A save or a deletion leaves nothing unsaved: closing the window, another estimate and

@@ -14,6 +14,7 @@
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
+#include "qpopnamelistcombobox.h"
 #include "printdialogdriver.h"
 #include "questionanswer.h"
 
@@ -623,6 +624,85 @@ private slots:
         QCOMPARE(panel.currentKey(), QStringLiteral("2"));
         QVERIFY(!panel.head->editsUnsaved());
         QCOMPARE(panel.listColumn(1), QStringList{"2"});
+    }
+
+    // A new sheet dated in another month than the one shown: Ok turns the list to the saved
+    // sheet's month, where it is shown as itself; typed into again, its Ok saves it anew (no
+    // second sheet, no refusal as a duplicate).
+    void savedSheetsMonthIsShown()
+    {
+        InspectionPanel panel;
+        fillNewSheet(panel, "05.01.2027", "7", "ул. Ленина д. 12");
+        {
+            DialogAnswerer answerer;
+            panel.save();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(RefBook::value("SELECT sheet_date FROM zv_inspection_sheets WHERE sheet_key = 3").left(10),
+                 QStringLiteral("2027-01-05"));
+        QCOMPARE(panel.head->periodEdit->edYear->text(), QStringLiteral("2027"));
+        QCOMPARE(panel.head->periodEdit->cmbMonth->currentCode().toInt(), 1);
+        QCOMPARE(panel.listColumn(1), QStringList{"3"});
+        QCOMPARE(panel.currentKey(), QStringLiteral("3"));
+
+        panel.head->edComment->setFocus(Qt::OtherFocusReason);
+        typeText(panel.head->edComment, QStringLiteral("Кровля"));
+        {
+            DialogAnswerer answerer;
+            panel.save();
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(sheetCount(), 3);
+        QCOMPARE(RefBook::rows("SELECT sheet_number, comment FROM zv_inspection_sheets WHERE sheet_key = 3"),
+                 QStringList{"7|Кровля"});
+        // Shown as the sheet saved, nothing of it unsaved.
+        QCOMPARE(panel.currentKey(), QStringLiteral("3"));
+        QVERIFY(!panel.head->editsUnsaved());
+        QVERIFY(!panel.head->newRecordTyped());
+    }
+
+    // A new sheet, the next month chosen with «›»: each field the user has not typed into
+    // follows the period on its own (the date the month's, the number the next of the date
+    // shown); a typed one stays. Ok stores the sheet as the form shows it.
+    void untypedFieldsFollowThePeriod_data()
+    {
+        QTest::addColumn<QString>("typed");   // "number", "date" or ""
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        const QString january = defaultDocumentDate("2027", "1").toString("dd.MM.yyyy");
+        QTest::newRow("number typed") << "number" << january << "77";
+        QTest::newRow("date typed") << "date" << "05.01.2027" << "1";
+        QTest::newRow("nothing typed") << "" << january << "1";
+    }
+
+    void untypedFieldsFollowThePeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        InspectionPanel panel;
+        QVERIFY(panel.pick("cmbHouse", "ул. Ленина д. 12"));
+        if (typed == QLatin1String("number")) {
+            panel.type("edNumber", "77");
+        } else if (typed == QLatin1String("date")) {
+            RefBook::type(panel.head->edDate->edDate, "05.01.2027");
+            QTest::keyClick(panel.head->edDate->edDate, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        DialogAnswerer answerer;
+        QTest::mouseClick(panel.head->periodEdit->pbNext, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(panel.head->periodEdit->cmbMonth->currentCode().toInt(), 1);
+        QCOMPARE(panel.head->edDate->edDate->text(), date);
+        QCOMPARE(panel.text("edNumber"), number);
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::rows("SELECT sheet_number, house_code FROM zv_inspection_sheets WHERE sheet_key = 3"),
+                 QStringList{number + "|1"});
+        QCOMPARE(RefBook::value("SELECT sheet_date FROM zv_inspection_sheets WHERE sheet_key = 3").left(10),
+                 QDate::fromString(date, "dd.MM.yyyy").toString("yyyy-MM-dd"));
+        QCOMPARE(panel.currentKey(), QStringLiteral("3"));
     }
 
     // "Ok" on a sheet shown keeps the list as the user chose it: every house of the month

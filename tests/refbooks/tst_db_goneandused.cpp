@@ -285,6 +285,66 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT defect_key, defect_name FROM zv_defects"), QStringList{"1|Трещины стен"});
     }
 
+    // A name typed while the list cannot be read (the defect shown known by the form alone):
+    // each road that would drop it asks once, as with the list read. «Нет» keeps the name on
+    // the defect shown; «Да» drops exactly it (read anew, cleared for a new defect, or the
+    // window closed), and nothing is stored.
+    void unreadListRoadsAsk_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("yes");
+        for (const char *road : {"Alt+R", "Esc", "close"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, Нет").arg(road))) << QString::fromLatin1(road) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, Да").arg(road))) << QString::fromLatin1(road) << true;
+        }
+    }
+
+    void unreadListRoadsAsk()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, yes);
+        RefBook window(makeWindow<DlgZvDefects>);
+        QVERIFY(window.clickKey("1"));
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name TO defect_name_away");
+        {
+            DialogAnswerer answerer;
+            window.press(Qt::Key_R, Qt::AltModifier);
+            QTRY_COMPARE(answerer.titles.size(), 1);
+        }
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name_away TO defect_name");
+        QCOMPARE(window.list(), QStringList());
+        window.type("edDefectName", "Трещины стен");
+
+        DialogAnswerer answerer({yes ? QMessageBox::Yes : QMessageBox::No});
+        if (road == QLatin1String("close")) {
+            window.window->close();
+            QApplication::processEvents();
+        } else {
+            window.press(road == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_R,
+                         road == QLatin1String("Esc") ? Qt::NoModifier : Qt::AltModifier);
+        }
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts.first().contains(QStringLiteral("не сохранен")), qPrintable(answerer.texts.first()));
+        QCOMPARE(RefBook::rows("SELECT defect_key, defect_name FROM zv_defects"), QStringList{"1|Трещины"});
+        if (!yes) {
+            QVERIFY(window.isOpen());
+            QCOMPARE(window.text("edDefectName"), QStringLiteral("Трещины стен"));
+            return;
+        }
+        if (road == QLatin1String("close")) {
+            QVERIFY(!window.isOpen());
+            return;
+        }
+        const bool reread = road == QLatin1String("Alt+R");
+        QCOMPARE(window.text("edDefectName"), reread ? QStringLiteral("Трещины") : QString());
+        QCOMPARE(window.currentKey(), reread ? QStringLiteral("1") : QString());
+        // Nothing typed is left: the next road asks nothing.
+        DialogAnswerer after({QMessageBox::No});
+        window.press(Qt::Key_Escape);
+        QCOMPARE(after.texts, QStringList());
+        QCOMPARE(window.text("edDefectName"), QString());
+    }
+
     void cleanup() { TestDb::closeMain(); }
 };
 

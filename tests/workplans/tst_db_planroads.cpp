@@ -11,6 +11,7 @@
 // again.
 #include "dialoganswerer.h"
 #include "maindocks.h"
+#include "peerwrite.h"
 #include "russianlocale.h"
 #include "usertyping.h"
 #include "workplanfixtures.h"
@@ -340,6 +341,56 @@ private slots:
         }
         panel = nullptr;
         TestDb::closeMain();
+    }
+
+    // The list could not be read (another connection had the plans' table out of reach for a
+    // moment) while plan 1 is shown: it stays shown as plan 1, and a note typed into it asks on
+    // each road as with the list read. "Нет" keeps it; "Да" reads plan 1 anew as stored, or
+    // starts a new plan with nothing of plan 1 in it, nothing stored.
+    void unreadListRoadsAsk_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<bool>("yes");
+        for (const auto &road : {std::make_pair(PeriodBack, "‹"), std::make_pair(AltRHead, "Alt+R"),
+                                 std::make_pair(EscHead, "Esc")}) {
+            QTest::newRow(qPrintable(QString::fromUtf8(road.second) + QStringLiteral(", Нет"))) << road.first << false;
+            QTest::newRow(qPrintable(QString::fromUtf8(road.second) + QStringLiteral(", Да"))) << road.first << true;
+        }
+    }
+
+    void unreadListRoadsAsk()
+    {
+        QFETCH(Road, road);
+        QFETCH(bool, yes);
+        QVERIFY(showPlanOne());
+        PEER_WRITE("ALTER TABLE zv_work_plans RENAME COLUMN plan_number TO plan_number_away");
+        {
+            DialogAnswerer answerer;
+            take(AltRHead);
+            QVERIFY(!answerer.titles.isEmpty());
+        }
+        PEER_WRITE("ALTER TABLE zv_work_plans RENAME COLUMN plan_number_away TO plan_number");
+        QCOMPARE(head()->cmbList->count(), 0);
+        QCOMPARE(head()->PlanKey, QStringLiteral("1"));
+        QCOMPARE(head()->edComment->toPlainText(), QStringLiteral("Весенний осмотр"));
+        head()->edComment->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(head()->edComment, Qt::Key_End, Qt::ControlModifier);
+        typeText(head()->edComment, QStringLiteral(" X"));
+        QApplication::processEvents();
+
+        const QStringList asked = answering([&] { take(road); }, yes);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1")),
+                 QStringList{"Весенний осмотр"});
+        if (!yes) {
+            QCOMPARE(head()->edComment->toPlainText(), QStringLiteral("Весенний осмотр X"));
+            QCOMPARE(head()->PlanKey, QStringLiteral("1"));
+            return;
+        }
+        const bool reread = road == AltRHead;
+        QCOMPARE(head()->cmbList->currentCode(), reread ? QStringLiteral("1") : QString());
+        QCOMPARE(head()->edComment->toPlainText(), reread ? QStringLiteral("Весенний осмотр") : QString());
+        QVERIFY(!closingAsks());
     }
 
     void roads_data()
