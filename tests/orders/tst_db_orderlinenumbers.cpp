@@ -100,15 +100,16 @@ private slots:
         QApplication::setActiveWindow(panel.window);
         price->setFocus(Qt::OtherFocusReason);
         price->selectAll();
-        pasteText(price, QStringLiteral("123 456 789 012,34"));
+        pasteText(price, QStringLiteral("12 345 678 901,23"));
         QTest::keyClick(price, Qt::Key_Tab);
-        // Hour price, insurance 1.302 and other 1.15 of it, for the time 3.
-        QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("1278518507011.79"));
+        // Hour price, insurance 1.302 and other 1.15 of it, for the time 3 (each figure of at
+        // most 15 digits, which SQLite keeps whole).
+        QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("127851850701.14"));
         panel.save();
         QCOMPARE(answerer.titles, QStringList());
         QCOMPARE(value("SELECT price, insurance, other, sum_full FROM ZV_Order_Lines WHERE plan = 0"),
-                 QStringLiteral("123456789012.34|160740739294.0667|141975307364.191|1278518507011.79"));
-        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("1278518507011.79|0"));
+                 QStringLiteral("12345678901.23|16074073929.4015|14197530736.4145|127851850701.14"));
+        QCOMPARE(OrderLinesTest::orderSums(), QStringLiteral("127851850701.14|0"));
     }
 };
 
