@@ -62,7 +62,19 @@ bool PanelOrderHead::inputAtStake()
 {
     // Weighed with the list on the order the form shows (none for a new one): a row just
     // chosen in it is not shown yet, and the save of the form names the order it shows.
-    return holdsInputAsShown(outermostPanel());
+    if (!loadedOrderKey.isEmpty())
+        return holdsInputAsShown(outermostPanel());
+    // A new order: the roads that make the form one without the list's help (another type,
+    // a plan's order) leave the list's last record behind, which the form no longer shows.
+    const int chosen = cmbList->currentIndex();
+    {
+        const QSignalBlocker quiet(cmbList);
+        cmbList->setCurrentIndex(-1);
+    }
+    const bool atStake = partsHoldInput(outermostPanel(), true);
+    const QSignalBlocker quiet(cmbList);
+    cmbList->setCurrentIndex(chosen);
+    return atStake;
 }
 
 QString PanelOrderHead::showStoredAnew()

@@ -63,8 +63,7 @@ private slots:
             DialogAnswerer answerer;
             head->edEntrance->QWidget::setFocus(Qt::OtherFocusReason);
             QTest::keyClick(head->edEntrance, Qt::Key_R, Qt::AltModifier);
-            QApplication::processEvents();
-            QVERIFY(!answerer.titles.isEmpty());
+            QTRY_VERIFY(!answerer.titles.isEmpty());
         }
         PEER_WRITE("ALTER TABLE zv_orders RENAME COLUMN order_number_away TO order_number");
         QCOMPARE(dock.listKeys(), QStringList());
