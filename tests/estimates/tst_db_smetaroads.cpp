@@ -463,7 +463,7 @@ private slots:
             DialogAnswerer answerer;
             inHead(dock, dock.head->edSmetaNumber);
             key(Qt::Key_R, Qt::AltModifier, QStringLiteral("r"));
-            QVERIFY(!answerer.titles.isEmpty());
+            QTRY_VERIFY(!answerer.titles.isEmpty());
         }
         PEER_WRITE("ALTER TABLE zv_Smeta RENAME COLUMN Smeta_number_away TO Smeta_number");
         QCOMPARE(dock.listedKeys(), QStringList());

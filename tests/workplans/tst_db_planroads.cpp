@@ -367,7 +367,7 @@ private slots:
         {
             DialogAnswerer answerer;
             take(AltRHead);
-            QVERIFY(!answerer.titles.isEmpty());
+            QTRY_VERIFY(!answerer.titles.isEmpty());
         }
         PEER_WRITE("ALTER TABLE zv_work_plans RENAME COLUMN plan_number_away TO plan_number");
         QCOMPARE(head()->cmbList->count(), 0);
