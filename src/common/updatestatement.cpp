@@ -156,6 +156,11 @@ UpdateStatement UpdateStatement::parse(const QString &statement)
     return result;
 }
 
+bool UpdateStatement::writesSame(const UpdateStatement &other) const
+{
+    return valid && other.valid && head == other.head;
+}
+
 bool UpdateStatement::sameRecord(const UpdateStatement &other) const
 {
     return valid && other.valid && tableName.compare(other.tableName, Qt::CaseInsensitive) == 0

@@ -20,6 +20,8 @@ public:
 
     // The same record of the same table (the names compared without regard to case).
     bool sameRecord(const UpdateStatement &other) const;
+    // The same values set in the same table, whichever record each statement names.
+    bool writesSame(const UpdateStatement &other) const;
     // The WHERE of `deleteStatement` ("DELETE FROM <table> WHERE <condition>", one
     // statement) when it removes this record: the same table, and the same condition or
     // one that this statement's WHERE begins with ("<condition> AND ..."); a number

@@ -122,6 +122,10 @@ void PanelSmetaHead::buildForm()
     gridLayout->addWidget(lblHouse, 3, 5);
     cmbHouse = new QPopComboBox(this, true);
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    // The period only narrows the list; the house of a new estimate does so as well, and
+    // chosen alone it is no input.
+    criteriaInputs = {pnlPeriod};
+    newRecordCriterion = cmbHouse;
     cmbHouse->setEditable(true);
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
@@ -620,17 +624,6 @@ void PanelSmetaHead::SetSmetaDateAndNumber(QDate SetFromDate)
     // number typed stays as typed (the number proposed is the next of the date shown).
     takeProposalsAsShown(DatedHead::proposeUntyped(edSmetaDate, edSmetaNumber, SetFromDate,
                                                    [this](const QDate &date) { return smetaNumbers.propose(date); }));
-}
-
-QList<const QWidget *> PanelSmetaHead::choosingInputs() const
-{
-    // The period only narrows the list; the house of a new estimate does so as well, and
-    // chosen alone it is no input.
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    choosing << pnlPeriod;
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbHouse;
-    return choosing;
 }
 
 void PanelSmetaHead::SetSmetaDateAndNumber()

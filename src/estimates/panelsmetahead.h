@@ -86,7 +86,6 @@ public:
     // Inside the save's transaction: the lines brought to the estimate's new index when
     // the user chose so.
     bool postSave() override;
-    QList<const QWidget *> choosingInputs() const override;
     using QReferencePanel::operateSelection;
 
 signals:

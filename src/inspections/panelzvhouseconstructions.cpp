@@ -88,6 +88,10 @@ void PanelZvHouseConstructions::createWidgets()
     lblTotalArea = RefBookForm::label(this, QStringLiteral("lblTotalArea"), tr("Общая площадь"), true);
     edTotalArea = new QDoubleEdit(15, 2, this);
     edTotalArea->setObjectName(QStringLiteral("edTotalArea"));
+    // The house's area is weighed on its own (areaTyped); the house of a new row chooses the
+    // list, and chosen alone it is no input.
+    criteriaInputs = {edTotalArea};
+    newRecordCriterion = cmbHouse;
     edTotalArea->setMaxLength(15);
     edTotalArea->setMinimumWidth(100);
     edTotalArea->setMaximumWidth(100);

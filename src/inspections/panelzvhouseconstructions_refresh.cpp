@@ -9,15 +9,6 @@ bool PanelZvHouseConstructions::editsUnsaved()
     return areaTyped() || QReferencePanel::editsUnsaved();
 }
 
-QList<const QWidget *> PanelZvHouseConstructions::choosingInputs() const
-{
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    choosing << edTotalArea;
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbHouse;
-    return choosing;
-}
-
 QString PanelZvHouseConstructions::showStoredAnew()
 {
     const QString told = QReferencePanel::showStoredAnew();

@@ -100,6 +100,9 @@ void PanelZvInspectionSheets::createWidgets()
     lblHouse = RefBookForm::label(this, QStringLiteral("lblHouse"), tr("Дом"), true);
     cmbHouse = new QPopComboBox(this, true);
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    // The list's period and the house of a new sheet choose the list: no input.
+    criteriaInputs = {periodEdit};
+    newRecordCriterion = cmbHouse;
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
 
@@ -715,17 +718,6 @@ void PanelZvInspectionSheets::SetSheetDateAndNumber(QDate SetFromDate)
     // the user typed.
     takeProposalsAsShown(DatedHead::proposeUntyped(edDate, edNumber, SetFromDate,
                                                    [this](const QDate &date) { return sheetNumbers.propose(date); }));
-}
-
-QList<const QWidget *> PanelZvInspectionSheets::choosingInputs() const
-{
-    // The period only narrows the list; the house of a new sheet does so as well, and chosen
-    // alone it is no input.
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    choosing << periodEdit;
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbHouse;
-    return choosing;
 }
 
 void PanelZvInspectionSheets::StartComboBox()

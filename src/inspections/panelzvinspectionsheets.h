@@ -94,8 +94,6 @@ public:
     QString showStoredAnew() override;
 
 protected:
-    // The list's period and the house of a new sheet choose the list: no input.
-    QList<const QWidget *> choosingInputs() const override;
 
 signals:
     void SheetKeyChanged(QString SheetKey, bool FocusNeedChange, QString PlanKey);

@@ -97,6 +97,8 @@ PanelOrderHead::PanelOrderHead(QWidget *parent, QString initialCode, bool notify
     createInputs();
     arrangeInputs();
     connectInputs();
+    // The period and the type choose what is listed: no input of an order.
+    criteriaInputs = {pnlPeriod, cmbOrderType};
     pnlPeriod->setPeriod(currentYear, currentMonth);
     operateColumnsInfo();
     installFilterRecursive(this, this);

@@ -233,8 +233,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The period, the type and the list choose what is listed: no input of an order.
-    QList<const QWidget *> choosingInputs() const override;
 
 private:
     void createInputs();

@@ -208,6 +208,7 @@ void PanelOrderHead::prefillFromPlan()
     typeChangeFillsList = false;
     clearWidgets(this);
     loadedOrderKey.clear();
+    formShowsNewRecord();
     // A plan's order is an order without request (it has no applicant, and is stored as
     // one): the form says so, and the list shows the plan's orders of that type.
     cmbOrderType->select(QStringLiteral("1"));

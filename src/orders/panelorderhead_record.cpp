@@ -264,6 +264,7 @@ void PanelOrderHead::clearForNew()
     clearWidgets(this, lblOrderDate, nullptr);
     shownOrderDate.clear();
     loadedOrderKey.clear();
+    formShowsNewRecord();
     afterClear();
     takeInputsAsShown();
 }

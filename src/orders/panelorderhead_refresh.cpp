@@ -60,21 +60,9 @@ void putTypedText(QWidget *input, const QString &text)
 
 bool PanelOrderHead::inputAtStake()
 {
-    // Weighed with the list on the order the form shows (none for a new one): a row just
-    // chosen in it is not shown yet, and the save of the form names the order it shows.
-    if (!loadedOrderKey.isEmpty())
-        return holdsInputAsShown(outermostPanel());
-    // A new order: the roads that make the form one without the list's help (another type,
-    // a plan's order) leave the list's last record behind, which the form no longer shows.
-    const int chosen = cmbList->currentIndex();
-    {
-        const QSignalBlocker quiet(cmbList);
-        cmbList->setCurrentIndex(-1);
-    }
-    const bool atStake = partsHoldInput(outermostPanel(), true);
-    const QSignalBlocker quiet(cmbList);
-    cmbList->setCurrentIndex(chosen);
-    return atStake;
+    // Weighed as the form shows its order (known by its key, none for a new one), wherever
+    // the list stands: a row just chosen in it is not shown yet.
+    return holdsInputAsShown(outermostPanel());
 }
 
 QString PanelOrderHead::showStoredAnew()
@@ -110,11 +98,6 @@ QList<QWidget *> PanelOrderHead::recordInputs() const
             cmbCallReason->cmbComboBox, cmbService->cmbComboBox, edSumPlan, edSumFact,
             cmbExpenditure->cmbComboBox, cmbPlan, edComment, edDateStart->edDate, edTimeStart, edDateEnd->edDate,
             edTimeEnd};
-}
-
-QList<const QWidget *> PanelOrderHead::choosingInputs() const
-{
-    return QReferencePanel::choosingInputs() << pnlPeriod << cmbOrderType;
 }
 
 QStringList PanelOrderHead::recordInputValues() const

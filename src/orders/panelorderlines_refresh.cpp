@@ -27,15 +27,9 @@ bool PanelOrderLines::newRecordTyped()
 
 bool PanelOrderLines::editorChanged()
 {
-    // The editor's inputs as the panels' base weighs them for a form of no record (the
-    // editor's own picture is taken whenever a job is shown, saved or the editor cleared),
-    // with the list on no row: a row just chosen in it is not shown yet.
-    const int chosen = cmbList->currentIndex();
-    const QSignalBlocker quiet(cmbList);
-    cmbList->setCurrentIndex(-1);
-    const bool changed = QReferencePanel::newRecordTyped();
-    cmbList->setCurrentIndex(chosen);
-    return changed;
+    // The editor's inputs against their own picture (taken whenever a job is shown, saved or
+    // the editor cleared), wherever the list stands: a row just chosen in it is not shown yet.
+    return inputsChangedSincePicture();
 }
 
 bool PanelOrderLines::jobPickedForGoneRows() const

@@ -133,6 +133,9 @@ public:
     // the new record. Reading
     // anew keeps it; choosing another record or closing the window would drop it.
     virtual bool newRecordTyped();
+    // Whether an input of the form the user typed into shows something else than in the
+    // picture last taken (takeInputsAsShown), whatever record the form shows.
+    bool inputsChangedSincePicture() const { return shownInputs.changedIn(this); }
 
     // Whether the panel holds edits that no save wrote, which reading it anew would drop:
     // here, when a record is loaded (needUpdate) and an input of the form the user typed into
@@ -232,7 +235,13 @@ protected:
     // Whether `whole` or a panel within it holds input no save wrote: an edit of a record
     // shown (editsUnsaved) and, with `newRecords`, a new record typed (newRecordTyped). An
     // open cell editor first puts its text into its cell.
+    // Weighed by what the form shows, never by where a list stands: while it weighs, a panel
+    // of a list knows the record its form shows by the key it was loaded or saved with
+    // (weighingInput), so that a row just chosen, a list refilled for other criteria or one
+    // that could not be read changes nothing of the answer.
     static bool partsHoldInput(QAbstractBasePanel *whole, bool newRecords);
+    // Whether partsHoldInput is weighing the parts of a window now.
+    static bool weighingInput() { return weighing > 0; }
 
     // How the last loadRecord() went: the record chosen shown; not stored (the form cleared
     // for a new record); or not read, the form left showing what it showed, or emptied when
@@ -325,6 +334,10 @@ protected:
     bool referencesStand();
 
 private:
+    static int weighing;
+    // Whether what the save of the form writes is what it wrote when the record was shown as
+    // stored (shownStatement): the values it sets, whichever row a list names meanwhile.
+    bool writesAsShown();
     // The outermost panels of `window`: each holds the panels within it.
     static QList<QAbstractBasePanel *> outermostPanelsOf(QWidget *window);
     // beforeInsert() and insertQuery(), once more with a new key when another user took

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTabWidget>
 
+int QAbstractBasePanel::weighing = 0;
+
 QAbstractBasePanel *QAbstractBasePanel::outermostPanel()
 {
     QAbstractBasePanel *outermost = this;
@@ -43,6 +45,10 @@ bool QAbstractBasePanel::partsHoldInput(QAbstractBasePanel *whole, bool newRecor
     // what is shown anew.
     if (QWidget *focused = QApplication::focusWidget(); focused && whole->isAncestorOf(focused))
         finishCellEdit(focused);
+    struct Weighing {
+        Weighing() { ++weighing; }
+        ~Weighing() { --weighing; }
+    } weighs;
     QList<QAbstractBasePanel *> parts{whole};
     parts += whole->findChildren<QAbstractBasePanel *>();
     for (QAbstractBasePanel *part : qAsConst(parts)) {
@@ -311,7 +317,17 @@ bool QAbstractBasePanel::editsUnsaved()
     // What the save would write tells of what no input shows (a mark in a list, a key a dialog
     // chose), counted once the user typed into the form: the program's own fills never count.
     return shownInputs.changedIn(this)
-           || (shownInputs.typedIn(this) && !shownStatement.isEmpty() && updateQuery() != shownStatement);
+           || (shownInputs.typedIn(this) && !shownStatement.isEmpty() && !writesAsShown());
+}
+
+bool QAbstractBasePanel::writesAsShown()
+{
+    const QString statement = updateQuery();
+    const UpdateStatement now = UpdateStatement::parse(statement);
+    const UpdateStatement shown = UpdateStatement::parse(shownStatement);
+    if (now.isValid() && shown.isValid())
+        return now.writesSame(shown);
+    return statement == shownStatement;
 }
 
 bool QAbstractBasePanel::newRecordTyped()

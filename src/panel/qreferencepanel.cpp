@@ -9,7 +9,6 @@
 #include <QStandardItemModel>
 
 #include <functional>
-#include <memory>
 
 QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &initialCode)
     : QAbstractBasePanel(parent, flags)
@@ -288,22 +287,14 @@ bool QReferencePanel::listChoiceMayGo(QAbstractBasePanel *whole)
 bool QReferencePanel::holdsInputAsShown(QAbstractBasePanel *whole, QAbstractPopComboBox *criterion,
                                         const QString &criterionShown)
 {
-    const int chosen = cmbList->currentIndex();
-    const QString criterionChosen = criterion ? criterion->currentCode() : QString();
-    const QSignalBlocker listBlocker(cmbList);
-    if (formCode.isEmpty())
-        cmbList->setCurrentIndex(-1);
-    else
-        cmbList->select(formCode);
-    std::unique_ptr<QSignalBlocker> criterionBlocker;
-    if (criterion) {
-        criterionBlocker = std::make_unique<QSignalBlocker>(criterion);
-        criterion->select(criterionShown);
-    }
+    if (!criterion || criterion->currentCode() == criterionShown)
+        return partsHoldInput(whole ? whole : this, true);
+    // The criterion just chosen is no input of the record shown: weighed as the record has it.
+    const QString criterionChosen = criterion->currentCode();
+    const QSignalBlocker criterionBlocker(criterion);
+    criterion->select(criterionShown);
     const bool held = partsHoldInput(whole ? whole : this, true);
-    cmbList->setCurrentIndex(chosen);
-    if (criterion)
-        criterion->select(criterionChosen);
+    criterion->select(criterionChosen);
     return held;
 }
 
@@ -335,12 +326,14 @@ bool QReferencePanel::showListedRecord(int index)
 void QReferencePanel::loadRecord()
 {
     const QString code = cmbList->currentCode();
+    const QString before = formCode;
+    // The form's picture, taken as the record is filled in, is that of the record loaded.
+    formCode = code;
     ++loading;
     QAbstractBasePanel::loadRecord();
     --loading;
     switch (lastReadOutcome()) {
     case ReadOutcome::Shown:
-        formCode = code;
         namedCode = code;
         formName = listedName(code);
         formRowTexts.clear();
@@ -351,6 +344,7 @@ void QReferencePanel::loadRecord()
         formCode.clear();
         break;
     case ReadOutcome::Failed:
+        formCode = before;
         keepListOnForm();
         break;
     }
@@ -476,12 +470,16 @@ void QReferencePanel::operateSelectionTableRow(int index)
 
 QList<const QWidget *> QReferencePanel::choosingInputs() const
 {
-    return {cmbList, tblReference};
+    QList<const QWidget *> choosing{cmbList, tblReference};
+    choosing += criteriaInputs;
+    if (newRecordCriterion && formCode.isEmpty())
+        choosing << newRecordCriterion;
+    return choosing;
 }
 
 QString QReferencePanel::shownFormCode()
 {
-    if (listReadFailed && cmbList->currentIndex() < 0)
+    if (weighingInput() || (listReadFailed && cmbList->currentIndex() < 0))
         return formCode;
     return cmbList->currentCode();
 }
@@ -520,7 +518,12 @@ bool QReferencePanel::saveRecord()
 bool QReferencePanel::writeRecordUnannounced()
 {
     recordCode = cmbList->currentCode();
-    return QAbstractBasePanel::saveRecord();
+    if (!QAbstractBasePanel::saveRecord())
+        return false;
+    // The form shows the record saved, known by its key (a new one's is taken by the save).
+    if (!recordCode.isEmpty())
+        formCode = recordCode;
+    return true;
 }
 
 void QReferencePanel::announceSaved()

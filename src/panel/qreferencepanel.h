@@ -121,15 +121,25 @@ protected:
     const RowReferences *recordUses = nullptr;
     UsedRecord usedRecord() override;
 
-    // The list of records (cmbList and tblReference) chooses the record; it is no input.
+    // The list of records (cmbList and tblReference) chooses the record; it is no input. Nor
+    // are criteriaInputs, nor newRecordCriterion while the form shows no stored record (known
+    // by its key, whether the list could be read or not).
     QList<const QWidget *> choosingInputs() const override;
+    // The inputs that narrow the list rather than hold what the record stores (a period, a
+    // type), or that the panel weighs on their own: never the record's input.
+    QList<const QWidget *> criteriaInputs;
+    // The input a new record takes from the list's criteria (the house whose records are
+    // listed): chosen alone it narrows the list and is no input; of a stored record shown it
+    // is input like any other.
+    const QWidget *newRecordCriterion = nullptr;
     // A record shown that the list, not read, does not hold: not saved or deleted.
     QString formRefusal() override;
     // The code of the record the form shows, as last loaded (empty for a new record).
     QString formRecordCode() const { return formCode; }
     // The key of the record shown: the list's current one, or, while the list could not be
-    // read, the one the form was loaded with (empty for a new record). What a road weighs
-    // the form by: a record shown is one whether its list was read or not.
+    // read or input is weighed (weighingInput), the one the form was loaded or saved with
+    // (empty for a new record). What a road weighs the form by: a record shown is one
+    // whether its list was read, or stands on it, or not.
     QString shownFormCode();
     // The form shows no record of the list any more (cleared for a new one by a road of the
     // panel's own).
@@ -144,10 +154,9 @@ protected:
     // back on the record the form shows and false.
     bool listChoiceMayGo(QAbstractBasePanel *whole = nullptr);
     // Whether `whole` (this panel when null) holds input the user typed (partsHoldInput, new
-    // records too), weighed as the form shows its record: the list on the record shown (known
-    // by its key; none for a new record), and `criterion`, a combo the user may just have
-    // changed to narrow the list, back on `criterionShown`. The list and the combo are put
-    // back as they were after, without a signal.
+    // records too), weighed as the form shows its record (known by its key, wherever the list
+    // stands), with `criterion`, a combo the user may just have changed to narrow the list,
+    // weighed as `criterionShown`: it is put back as it was after, without a signal.
     bool holdsInputAsShown(QAbstractBasePanel *whole = nullptr, QAbstractPopComboBox *criterion = nullptr,
                            const QString &criterionShown = QString());
     // Shows the record of list row `index` (a new record for -1): true when it is shown;

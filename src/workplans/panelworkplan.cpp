@@ -130,6 +130,9 @@ void PanelWorkPlan::createWidgets()
     gridLayout->addWidget(lblHouse, 3, 4);
     cmbHouse = new QPopComboBox(this, true);
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
+    // The period, and the house of a new plan, choose the list: no input.
+    criteriaInputs = {periodEdit};
+    newRecordCriterion = cmbHouse;
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
     gridLayout->addWidget(cmbHouse, 3, 5, 1, 2);
@@ -280,9 +283,9 @@ void PanelWorkPlan::disconnectHouseCriteria()
 
 void PanelWorkPlan::houseFilterChosen()
 {
-    // The house of a plan shown is the plan's own: it is saved with the plan, and the list
-    // follows then.
-    if (cmbList->currentCode().isEmpty())
+    // The house of a plan shown (known by its key, also while the list, not read, holds no
+    // row of it) is the plan's own: it is saved with the plan, and the list follows then.
+    if (formRecordCode().isEmpty())
         changeCriteria();
 }
 

@@ -132,8 +132,6 @@ public slots:
 protected:
     // Another plan chosen in the list: the question names the plan shown.
     QString anotherRecordQuestion() const override;
-    // The period, and the house of a new plan, choose the list: no input.
-    QList<const QWidget *> choosingInputs() const override;
 
 private slots:
     // The sheets offered follow the house chosen.

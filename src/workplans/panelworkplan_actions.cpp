@@ -151,16 +151,6 @@ QString PanelWorkPlan::anotherRecordQuestion() const
                           : tr("Изменения %1 не сохранены. Показать другой план работ и отказаться от них?").arg(plan);
 }
 
-QList<const QWidget *> PanelWorkPlan::choosingInputs() const
-{
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    choosing << periodEdit;
-    // The house of a new plan chooses the list as well: chosen alone it is no input.
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbHouse;
-    return choosing;
-}
-
 void PanelWorkPlan::showStoredFigures()
 {
     const QString shown = cmbList->currentCode();

@@ -344,22 +344,32 @@ private slots:
     }
 
     // The list could not be read (another connection had the plans' table out of reach for a
-    // moment) while plan 1 is shown: it stays shown as plan 1, and a note typed into it asks on
-    // each road as with the list read. "Нет" keeps it; "Да" reads plan 1 anew as stored, or
-    // starts a new plan with nothing of plan 1 in it, nothing stored.
+    // moment) while plan 1 is shown: it stays shown as plan 1, and a note typed into it, or
+    // another house chosen for it, asks on each road as with the list read (the house of a
+    // plan shown is the plan's own, not the list's criterion). "Нет" keeps it; "Да" reads
+    // plan 1 anew as stored, or starts a new plan with nothing of plan 1 in it, nothing stored.
     void unreadListRoadsAsk_data()
     {
+        QTest::addColumn<bool>("house");
         QTest::addColumn<Road>("road");
         QTest::addColumn<bool>("yes");
-        for (const auto &road : {std::make_pair(PeriodBack, "‹"), std::make_pair(AltRHead, "Alt+R"),
-                                 std::make_pair(EscHead, "Esc")}) {
-            QTest::newRow(qPrintable(QString::fromUtf8(road.second) + QStringLiteral(", Нет"))) << road.first << false;
-            QTest::newRow(qPrintable(QString::fromUtf8(road.second) + QStringLiteral(", Да"))) << road.first << true;
+        for (const bool house : {false, true}) {
+            for (const auto &road : {std::make_pair(PeriodBack, "‹"), std::make_pair(AltRHead, "Alt+R"),
+                                     std::make_pair(EscHead, "Esc")}) {
+                for (const bool yes : {false, true}) {
+                    const QString name = QStringLiteral("%1, %2, %3")
+                                             .arg(house ? QStringLiteral("house") : QStringLiteral("note"),
+                                                  QString::fromUtf8(road.second),
+                                                  yes ? QStringLiteral("Да") : QStringLiteral("Нет"));
+                    QTest::newRow(qPrintable(name)) << house << road.first << yes;
+                }
+            }
         }
     }
 
     void unreadListRoadsAsk()
     {
+        QFETCH(bool, house);
         QFETCH(Road, road);
         QFETCH(bool, yes);
         QVERIFY(showPlanOne());
@@ -373,23 +383,39 @@ private slots:
         QCOMPARE(head()->cmbList->count(), 0);
         QCOMPARE(head()->PlanKey, QStringLiteral("1"));
         QCOMPARE(head()->edComment->toPlainText(), QStringLiteral("Весенний осмотр"));
-        head()->edComment->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(head()->edComment, Qt::Key_End, Qt::ControlModifier);
-        typeText(head()->edComment, QStringLiteral(" X"));
+        QCOMPARE(head()->cmbHouse->currentText(), QStringLiteral("ул. Ленина д. 12"));
+        QString note = QStringLiteral("Весенний осмотр");
+        QString houseName = QStringLiteral("ул. Ленина д. 12");
+        if (house) {
+            // The next house of the drop-down, chosen by the keyboard.
+            head()->cmbHouse->QWidget::setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(head()->cmbHouse, Qt::Key_Down);
+            houseName = QStringLiteral("ул. Ленина д. 14");
+        } else {
+            head()->edComment->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(head()->edComment, Qt::Key_End, Qt::ControlModifier);
+            typeText(head()->edComment, QStringLiteral(" X"));
+            note += QStringLiteral(" X");
+        }
         QApplication::processEvents();
+        QCOMPARE(head()->cmbHouse->currentText(), houseName);
+        QCOMPARE(head()->edComment->toPlainText(), note);
 
         const QStringList asked = answering([&] { take(road); }, yes);
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(TestDb::rows(QStringLiteral("SELECT comment FROM zv_work_plans WHERE plan_key = 1")),
-                 QStringList{"Весенний осмотр"});
+        QCOMPARE(TestDb::rows(QStringLiteral("SELECT comment, house_code FROM zv_work_plans WHERE plan_key = 1")),
+                 QStringList{"Весенний осмотр|1"});
         if (!yes) {
-            QCOMPARE(head()->edComment->toPlainText(), QStringLiteral("Весенний осмотр X"));
+            QCOMPARE(head()->edComment->toPlainText(), note);
+            QCOMPARE(head()->cmbHouse->currentText(), houseName);
             QCOMPARE(head()->PlanKey, QStringLiteral("1"));
             return;
         }
         const bool reread = road == AltRHead;
         QCOMPARE(head()->cmbList->currentCode(), reread ? QStringLiteral("1") : QString());
         QCOMPARE(head()->edComment->toPlainText(), reread ? QStringLiteral("Весенний осмотр") : QString());
+        if (reread)
+            QCOMPARE(head()->cmbHouse->currentText(), QStringLiteral("ул. Ленина д. 12"));
         QVERIFY(!closingAsks());
     }
 
