@@ -125,7 +125,7 @@ void PanelSmetaHead::buildForm()
     // The period only narrows the list; the house of a new estimate does so as well, and
     // chosen alone it is no input.
     criteriaInputs = {pnlPeriod};
-    newRecordCriterion = cmbHouse;
+    newRecordCriteria = {cmbHouse};
     cmbHouse->setEditable(true);
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));

@@ -91,7 +91,7 @@ void PanelZvHouseConstructions::createWidgets()
     // The house's area is weighed on its own (areaTyped); the house of a new row chooses the
     // list, and chosen alone it is no input.
     criteriaInputs = {edTotalArea};
-    newRecordCriterion = cmbHouse;
+    newRecordCriteria = {cmbHouse};
     edTotalArea->setMaxLength(15);
     edTotalArea->setMinimumWidth(100);
     edTotalArea->setMaximumWidth(100);

@@ -61,7 +61,7 @@ public:
     // the house's area as stored now; an area typed and not saved is asked about first.
     bool editsUnsaved() override;
     QString showStoredAnew() override;
-    // With no row shown the house only narrows the list (newRecordCriterion); the area is
+    // With no row shown the house only narrows the list (newRecordCriteria); the area is
     // typed input only as editsUnsaved tells it (it is read with the house, and a figure typed
     // that differs from the one read is the user's: asked about before the window closes,
     // Alt+R reads anew or the user chooses another house).

@@ -102,7 +102,7 @@ void PanelZvInspectionSheets::createWidgets()
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
     // The list's period and the house of a new sheet choose the list: no input.
     criteriaInputs = {periodEdit};
-    newRecordCriterion = cmbHouse;
+    newRecordCriteria = {cmbHouse};
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
 
@@ -367,9 +367,8 @@ void PanelZvInspectionSheets::noteShownSheet()
 
 bool PanelZvInspectionSheets::holdsTypedInput(bool houseCounts)
 {
-    // Weighed as the form shows its sheet: the list on it (it may have moved to the row
-    // chosen already), and the house just chosen for the list, where it does not count, back
-    // to the sheet's own.
+    // Weighed as the form shows its sheet (known by its key, wherever the list stands), the
+    // house just chosen for the list, where it does not count, as the sheet's own.
     const bool houseBack = !houseCounts && !shownKey.isEmpty() && cmbHouse->currentCode() != criteriaHouse;
     return holdsInputAsShown(this, houseBack ? cmbHouse : nullptr, criteriaHouse);
 }

@@ -684,14 +684,3 @@ void PanelZvJobs::ChangeParent(QString JobKey)
     cmbList->select(row);
 }
 
-QList<const QWidget *> PanelZvJobs::choosingInputs() const
-{
-    // The picker's levels choose the rows the list shows (a row loaded shows its own chain
-    // there): a section picked is no input of the form.
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    choosing << cmbJobName;
-    for (const QPopComboBox *level : cmbJobName->cmbName)
-        if (level)
-            choosing << level;
-    return choosing;
-}

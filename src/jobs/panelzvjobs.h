@@ -111,8 +111,6 @@ public:
     bool newRecordTyped() override;
 
 protected:
-    // The picker chooses the rows the list shows: a section picked is no input of the form.
-    QList<const QWidget *> choosingInputs() const override;
 
 public slots:
     void operateColumnsInfo();

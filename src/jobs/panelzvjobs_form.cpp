@@ -145,6 +145,9 @@ void PanelZvJobs::buildForm()
     cmbJobName = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
                                     QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
     cmbJobName->setObjectName(QStringLiteral("cmbJobName"));
+    // The picker's levels choose the rows the list shows (a row loaded shows its own chain
+    // there): a section picked is no input of the form.
+    criteriaInputs = {cmbJobName};
     for (QPopComboBox *level : cmbJobName->cmbName) {
         if (level)
             fitToRoom(level);

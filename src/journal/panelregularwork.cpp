@@ -106,6 +106,8 @@ void PanelRegularWork::createInputs()
     pnlPeriodStart = period("pnlPeriodStart");
     lblPeriodEnd = caption("lblPeriodEnd", tr(" по "), false);
     pnlPeriodEnd = period("pnlPeriodEnd");
+    // The periods choose the orders listed as well: a period chosen alone is no input.
+    criteriaInputs = {pnlPeriodStart, pnlPeriodEnd};
 
     lblHouse = caption("lblHouse", tr("Дом"), true);
     cmbHouse = combo("cmbHouse", tr("Выберите дом"));

@@ -95,8 +95,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The periods choose the orders listed as well: a period chosen alone is no input.
-    QList<const QWidget *> choosingInputs() const override;
 
 private:
     void createInputs();

@@ -143,11 +143,6 @@ void PanelRegularWork::operateClearing(bool changeFocus)
         takeInputsAsShown();
 }
 
-QList<const QWidget *> PanelRegularWork::choosingInputs() const
-{
-    return QReferencePanel::choosingInputs() << pnlPeriodStart << pnlPeriodEnd;
-}
-
 void PanelRegularWork::operateClearing()
 {
     operateClearing(true);

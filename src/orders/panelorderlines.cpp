@@ -177,6 +177,9 @@ void PanelOrderLines::createWidgets()
     jobHierarchy = new PanelHierarchy(this, 4, QStringLiteral("zv_jobs"), QStringLiteral("job_name"),
                                       QStringLiteral("job_key"), QStringLiteral("hierarchy_key"));
     jobHierarchy->setObjectName(QStringLiteral("jobHierarchy"));
+    // The job picker chooses the job the editor shows, as the list does: it is no input of
+    // the form (the user's choice marks it all the same: jobPickedForGoneRows).
+    criteriaInputs = {jobHierarchy};
     // The user's choice in a level marks the picker (another job for rows whose job is gone).
     for (QPopComboBox *level : jobHierarchy->cmbName)
         TypedInput::watch(level);

@@ -172,9 +172,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The job picker chooses the job the editor shows, as the list does: it is no input of
-    // the form (the user's choice marks it all the same: jobPickedForGoneRows).
-    QList<const QWidget *> choosingInputs() const override;
 
 private:
     // The form.

@@ -37,11 +37,6 @@ bool PanelOrderLines::jobPickedForGoneRows() const
     return holdsStoredJob() && !rowsJob.isEmpty() && rowsJob != lineKeysJob && TypedInput::typedInto(jobHierarchy);
 }
 
-QList<const QWidget *> PanelOrderLines::choosingInputs() const
-{
-    return QReferencePanel::choosingInputs() << jobHierarchy;
-}
-
 QString PanelOrderLines::showStoredAnew()
 {
     // The job of the rows shown (while another job is chosen for rows whose job is gone,

@@ -472,8 +472,8 @@ QList<const QWidget *> QReferencePanel::choosingInputs() const
 {
     QList<const QWidget *> choosing{cmbList, tblReference};
     choosing += criteriaInputs;
-    if (newRecordCriterion && formCode.isEmpty())
-        choosing << newRecordCriterion;
+    if (formCode.isEmpty())
+        choosing += newRecordCriteria;
     return choosing;
 }
 

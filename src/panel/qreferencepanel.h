@@ -122,16 +122,16 @@ protected:
     UsedRecord usedRecord() override;
 
     // The list of records (cmbList and tblReference) chooses the record; it is no input. Nor
-    // are criteriaInputs, nor newRecordCriterion while the form shows no stored record (known
+    // are criteriaInputs, nor newRecordCriteria while the form shows no stored record (known
     // by its key, whether the list could be read or not).
     QList<const QWidget *> choosingInputs() const override;
     // The inputs that narrow the list rather than hold what the record stores (a period, a
     // type), or that the panel weighs on their own: never the record's input.
     QList<const QWidget *> criteriaInputs;
-    // The input a new record takes from the list's criteria (the house whose records are
-    // listed): chosen alone it narrows the list and is no input; of a stored record shown it
-    // is input like any other.
-    const QWidget *newRecordCriterion = nullptr;
+    // The inputs a new record takes from the list's criteria (the house whose records are
+    // listed, the group): chosen alone they narrow the list and are no input; of a stored
+    // record shown they are input like any other.
+    QList<const QWidget *> newRecordCriteria;
     // A record shown that the list, not read, does not hold: not saved or deleted.
     QString formRefusal() override;
     // The code of the record the form shows, as last loaded (empty for a new record).

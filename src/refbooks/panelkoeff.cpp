@@ -78,6 +78,8 @@ void PanelKoeff::buildForm()
     TextLimits::limit(edShortName, 250);
     cbShowInvalid = new QCheckBox(tr("отображать не действующие"), this);
     cbShowInvalid->setObjectName(QStringLiteral("cbShowInvalid"));
+    // "Показывать недействующие" chooses the rows the list shows: it is no input of the form.
+    criteriaInputs = {cbShowInvalid};
     cbShowInvalid->setFocusPolicy(Qt::NoFocus);
     lblValue = RefBookForm::label(this, QStringLiteral("lblValue"), tr("Значение коэффициента"), true);
     edValue = new QDoubleEdit(10, 6, this);
@@ -293,7 +295,3 @@ void PanelKoeff::fillFields(QSqlQuery query)
     edShortName->setText(variantText(query.value(5)));
 }
 
-QList<const QWidget *> PanelKoeff::choosingInputs() const
-{
-    return QReferencePanel::choosingInputs() << cbShowInvalid;
-}

@@ -47,8 +47,6 @@ public:
     static QString validityCondition(const QDate &date);
 
 protected:
-    // "Показывать недействующие" chooses the rows the list shows: it is no input of the form.
-    QList<const QWidget *> choosingInputs() const override;
 
 public slots:
     void populateComboBox() override;

@@ -49,6 +49,9 @@ PanelZvConstructions::PanelZvConstructions(QWidget *parent, QString code, bool n
     gridLayout->addWidget(lblParent, 1, 2);
     cmbParent = new QPopComboBox(this, true);
     cmbParent->setObjectName(QStringLiteral("cmbParent"));
+    // With no element loaded the kind and the parent choose the list: chosen alone they are
+    // no input of a new element.
+    newRecordCriteria = {cmbType, cmbParent};
     cmbParent->setMaxVisibleItems(30);
     gridLayout->addWidget(cmbParent, 1, 3);
     lblConstructionName = RefBookForm::label(this, QStringLiteral("lblConstructionName"), tr("Наименование"), true);
@@ -222,10 +225,3 @@ void PanelZvConstructions::populate()
     tblReference->clearSelection();
 }
 
-QList<const QWidget *> PanelZvConstructions::choosingInputs() const
-{
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbType << cmbParent;
-    return choosing;
-}

@@ -42,9 +42,6 @@ public slots:
     void populate();
 
 protected:
-    // With no element loaded the kind and the parent choose the list: chosen alone they are
-    // no input of a new element.
-    QList<const QWidget *> choosingInputs() const override;
 
 private:
     // The list's WHERE clause for the type and kind chosen in the combos.

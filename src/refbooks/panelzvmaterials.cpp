@@ -50,6 +50,8 @@ PanelZvMaterials::PanelZvMaterials(QWidget *parent, QString code, bool notifySav
     lblConstruction = RefBookForm::label(this, QStringLiteral("lblConstruction"), tr("Конструктивный элемент"), false);
     gridLayout->addWidget(lblConstruction, 1, 2);
     cmbConstruction = new QPopComboBoxWithRefDialog(this);
+    // With no material shown the element only narrows the list.
+    newRecordCriteria = {cmbConstruction, cmbConstruction->cmbComboBox};
     gridLayout->addWidget(cmbConstruction, 1, 3, Qt::AlignVCenter);
     RefBookForm::setColumnStretches(gridLayout, {0, 1, 0, 1});
 
@@ -132,14 +134,6 @@ void PanelZvMaterials::ConstructionKeyChange()
 {
     keptMaterial = cmbList->currentCode();
     RefBookList::refillKeepingRecord(this);
-}
-
-QList<const QWidget *> PanelZvMaterials::choosingInputs() const
-{
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbConstruction << cmbConstruction->cmbComboBox;
-    return choosing;
 }
 
 void PanelZvMaterials::comboBox_select(QPopComboBoxWithRefDialog *comboBox, QString code)

@@ -27,8 +27,6 @@ public:
     void beforeInsert() override;
     QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
-    // With no material shown the element only narrows the list.
-    QList<const QWidget *> choosingInputs() const override;
 
 public slots:
     // Opens the structural elements book for the element combo; the element saved

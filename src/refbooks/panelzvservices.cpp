@@ -34,6 +34,9 @@ PanelZvServices::PanelZvServices(QWidget *parent, QString code, bool notifySaved
     lblParent = RefBookForm::label(this, QStringLiteral("lblParent"), tr("Группа"), false);
     cmbParent = new QPopComboBox(this, true);
     cmbParent->setObjectName(QStringLiteral("cmbParent"));
+    // With no service loaded the group chooses the list (the members shown): chosen alone it
+    // is no input of a new service.
+    newRecordCriteria = {cmbParent};
     cmbParent->setEditable(true);
     cmbParent->setMaxVisibleItems(30);
     lblServiceName = RefBookForm::label(this, QStringLiteral("lblServiceName"), tr("Наименование"), true);
@@ -244,10 +247,3 @@ bool PanelZvServices::okToDelete()
     return references.allowDeletion(this, cmbList->currentCode());
 }
 
-QList<const QWidget *> PanelZvServices::choosingInputs() const
-{
-    QList<const QWidget *> choosing = QReferencePanel::choosingInputs();
-    if (cmbList->currentIndex() < 0)
-        choosing << cmbParent;
-    return choosing;
-}

@@ -43,9 +43,6 @@ public:
     bool okToDelete() override;
 
 protected:
-    // With no service loaded the group chooses the list (the members shown): chosen alone it
-    // is no input of a new service.
-    QList<const QWidget *> choosingInputs() const override;
 
 public slots:
     void ParentKeyChange();

@@ -132,7 +132,7 @@ void PanelWorkPlan::createWidgets()
     cmbHouse->setObjectName(QStringLiteral("cmbHouse"));
     // The period, and the house of a new plan, choose the list: no input.
     criteriaInputs = {periodEdit};
-    newRecordCriterion = cmbHouse;
+    newRecordCriteria = {cmbHouse};
     cmbHouse->setMaxVisibleItems(30);
     cmbHouse->setProperty("necessary", tr("Выберите дом"));
     gridLayout->addWidget(cmbHouse, 3, 5, 1, 2);
