@@ -34,6 +34,7 @@
 #include "sqltextbuilders.h"
 #include "textlimits.h"
 #include "unlistedreference.h"
+#include "unsavedwords.h"
 #include "windowmessage.h"
 
 #include <QMessageBox>
@@ -522,16 +523,12 @@ QString PanelSmetaHead::unsavedInputWords()
     const bool lines = unsavedLinesEstimate && !unsavedLinesEstimate().isEmpty();
     const bool head = editsUnsaved();
     const QString estimate = tr("сметы №%1 от %2").arg(currentListText(3), currentListText(2));
-    if (lines)
-        return head ? tr("изменения %1 и её строк на вкладке «Состав»").arg(estimate)
-                    : tr("изменения строк %1 на вкладке «Состав»").arg(estimate);
-    return tr("изменения %1").arg(estimate);
+    return UnsavedWords::ofDocument(estimate, tr("её"), head, lines);
 }
 
 QString PanelSmetaHead::unsavedInputText()
 {
-    const QString words = unsavedInputWords();
-    return words.isEmpty() ? QString() : tr("%1 не сохранены").arg(words.left(1).toUpper() + words.mid(1));
+    return UnsavedWords::sentence(unsavedInputWords());
 }
 
 QString PanelSmetaHead::anotherRecordQuestion() const

@@ -135,12 +135,13 @@ public:
     // own, a new order typed, or the jobs of "Состав" (the dock's other tab follows the head).
     bool inputAtStake();
     // What goes with the dock's input not saved, naming the order the form shows, in words
-    // that follow a window's name: "изменения наряд-заказа №7 от 03.12.2026" (with `lines`, the
-    // jobs of "Состав" holding input: "… и его строк на вкладке «Состав»"), "новая заявка".
-    QString unsavedOrderWords(bool lines);
+    // that follow a window's name: "изменения наряд-заказа №7 от 03.12.2026" (the jobs of
+    // "Состав" holding input too: "… и его строк на вкладке «Состав»", they alone:
+    // "изменения строк наряд-заказа №7 …"), "новая заявка".
+    QString unsavedOrderWords();
     // The same as the first sentence of a question for an order shown: "Изменения … не
     // сохранены" (empty for a new order: the question speaks of the window's changes).
-    QString unsavedOrderText(bool lines);
+    QString unsavedOrderText();
     // A plan and order the dock was asked to follow while the head held unsaved input: the
     // form stays as it is, says what waits (in the caption of its divider), and takes them
     // up at its next clearing (Esc).
@@ -306,6 +307,10 @@ private:
     QString loadedNumber;
     QString loadedDate;
     bool loadedRequest = false;
+    // That order in the words of a question: "наряд-заказа №7 от 03.12.2026", "заявки №…".
+    QString loadedOrderName() const;
+    // Whether the jobs of "Состав" (the other tab of the dock) hold input no save wrote.
+    bool linesHoldInput();
     // recordInputValues() as the order was read: what another user changed meanwhile in a
     // field the user typed into is told when the order is read anew under the input.
     QStringList loadedValues;

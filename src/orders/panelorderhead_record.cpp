@@ -18,6 +18,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "refbookdates.h"
 #include "textlimits.h"
+#include "unsavedwords.h"
 #include "windowmessage.h"
 
 #include <QItemSelectionModel>
@@ -189,7 +190,7 @@ void PanelOrderHead::operateSelection(int index)
     // order the form shows.
     if (usersListChoice() && code != loadedOrderKey
         && !unsavedInputMayGo(index < 0 ? tr("Очистить форму")
-                                        : tr("Перейти к № %1 от %2")
+                                        : tr("Перейти к №%1 от %2")
                                               .arg(currentListText(OrderListNumber), currentListText(OrderListDate)))) {
         chooseListedWithoutLoading(loadedOrderKey);
         return;
@@ -330,16 +331,19 @@ bool PanelOrderHead::unsavedInputMayGo(const QString &whereTo)
 {
     if (!inputAtStake())
         return true;
-    // The order the form shows (the list may have moved to the one chosen already).
-    const bool loaded = !loadedOrderKey.isEmpty();
-    const bool request = loaded ? loadedRequest : typeOfList == QLatin1String("2");
+    // The order the form shows (the list may have moved to the one chosen already), and its
+    // jobs on "Состав" where they hold input, as every road of the window names them.
     QString question;
-    if (!loaded)
-        question = request ? tr("Новая заявка не сохранена. %1 без нее?") : tr("Новый наряд-заказ не сохранен. %1 без него?");
-    else
-        question = (request ? tr("Изменения заявки № %1 от %2 не сохранены. %3 без них?")
-                            : tr("Изменения наряд-заказа № %1 от %2 не сохранены. %3 без них?"))
-                       .arg(loadedNumber, loadedDate, QStringLiteral("%1"));
+    if (loadedOrderKey.isEmpty()) {
+        question = typeOfList == QLatin1String("2") ? tr("Новая заявка не сохранена. %1 без нее?")
+                                                    : tr("Новый наряд-заказ не сохранен. %1 без него?");
+    } else {
+        QString unsaved = unsavedOrderText();
+        // Input the words do not weigh (the list moved on with a value typed back): the order.
+        if (unsaved.isEmpty())
+            unsaved = UnsavedWords::sentence(UnsavedWords::ofDocument(loadedOrderName(), QString(), true, false));
+        question = tr("%1. %2 без них?").arg(unsaved, QStringLiteral("%1"));
+    }
     return WindowMessage::question(this, tr("Изменения не сохранены"), question.arg(whereTo),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
@@ -353,7 +357,7 @@ bool PanelOrderHead::listClickMayGo(int row)
     // The order the form shows, chosen again to read it anew (as a refused save asks).
     if (model->index(row, OrderListKey).data().toString() == loadedOrderKey)
         return true;
-    return unsavedInputMayGo(tr("Перейти к № %1 от %2")
+    return unsavedInputMayGo(tr("Перейти к №%1 от %2")
                                  .arg(model->index(row, OrderListNumber).data().toString(),
                                       model->index(row, OrderListDate).data().toString()));
 }

@@ -229,9 +229,17 @@ private:
     // Whether the job shown is one of the order's that lacks its row of the kind (0 plan,
     // 1 fact): listed with that side empty.
     bool lacksRow(int plan) const;
-    // Whether the user gave that row values (its source, the job's, aside): only then does
-    // a save store it.
+    // Whether the user gave that row values (its source, the job's, and what the materials
+    // give aside): only then does a save store it.
     bool missingRowTyped(int plan) const;
+    // The inputs of a row of the job (0 plan, 1 fact): its figures and coefficients; with
+    // `whole` also its cost of materials and its sum, which follow the materials, and the
+    // payment source, which both rows take.
+    QList<const QWidget *> rowInputs(int plan, bool whole) const;
+    // Whether the user changed the row: one of its inputs was typed into or picked and shows
+    // something else than when the job was shown (the panels' marks, typedinput.h), so that
+    // a value typed back changes nothing. A save writes a loaded row only then.
+    bool rowChanged(int plan) const;
     // What the editor shows now is no input: a job loaded, or the editor cleared.
     void editorAsShown();
     // A job chosen in the picker for a job not stored: what the program proposed for it (the
@@ -259,8 +267,9 @@ private:
     // both rows are written with, typed or computed, fits its column; else the first one
     // beyond is refused in words and its row's field takes the focus.
     bool figuresFit();
-    // Writes both rows of the job, with `withLine` the line typed in the job lines, and the
-    // order's sums in one transaction.
+    // Writes both rows of the job, with `withLine` the line typed in the job lines (the
+    // rows then take the totals of the job's lines as stored), and the order's sums in one
+    // transaction.
     bool saveJobRows(bool withLine);
     bool deleteJobRows();
     // Ends the transaction of a job's writes: with the writes done the order's sums are
@@ -287,15 +296,13 @@ private:
     void showPriceShare(QDoubleEdit *field, QDoubleEdit *price, QPopComboBoxWithRefDialog *koef);
     void showNorm(QDoubleEdit *field, QPopComboBoxWithRefDialog *koef);
 
-    // The job's plan and fact rows as they were loaded (0 plan, 1 fact): their keys, their
-    // stored values of the columns a save writes, and the values the editor showed for
-    // them once loaded. A loaded row is written only when the user changed it, and only
-    // while it still holds the stored values.
+    // The job's plan and fact rows as they were loaded (0 plan, 1 fact): their keys and
+    // their stored values of the columns a save writes. A loaded row is written only when
+    // the user changed it (rowChanged), and only while it still holds the stored values.
     struct LoadedJobRow
     {
         QString lineKey;
         LoadedRow stored;
-        QStringList shown;
     };
     LoadedJobRow loadedJobRows[2];
     // Writes one row of the job inside the save's transaction; false with the failure

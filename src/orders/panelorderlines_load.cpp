@@ -63,18 +63,25 @@ bool PanelOrderLines::lacksRow(int plan) const
 
 bool PanelOrderLines::missingRowTyped(int plan) const
 {
-    QStringList shown = loadedJobRows[plan].shown;
-    if (!lacksRow(plan) || shown.size() != valueColumns().size())
-        return false;
     // The source is the job's, one for both rows; the cost of materials and the sum follow
     // the materials, whose typed line has its own question.
-    QStringList now = rowValues(plan == 0);
-    for (const QString &column :
-         {QStringLiteral("source_key"), QStringLiteral("cost_materials"), QStringLiteral("sum_full")}) {
-        shown[valueColumns().indexOf(column)].clear();
-        now[valueColumns().indexOf(column)].clear();
-    }
-    return now != shown;
+    return lacksRow(plan) && inputsChanged(rowInputs(plan, false));
+}
+
+QList<const QWidget *> PanelOrderLines::rowInputs(int plan, bool whole) const
+{
+    const RowFields row = rowFields(plan);
+    QList<const QWidget *> inputs{row.volume, row.norm,          row.normBy,   row.time,
+                                  row.price,  row.insurance,     row.other,    row.sumByVolume,
+                                  row.koefNorm, row.koefInsurance, row.koefOther};
+    if (whole)
+        inputs << row.costMaterials << row.sumFull << cmbSource;
+    return inputs;
+}
+
+bool PanelOrderLines::rowChanged(int plan) const
+{
+    return inputsChanged(rowInputs(plan, true));
 }
 
 void PanelOrderLines::editorAsShown()
@@ -198,9 +205,11 @@ bool PanelOrderLines::loadJob(int index)
         showEditedJobInList();
         return false;
     }
+    // A line typed for the job that stays (the tab read anew) gives the job's figures its
+    // sums, as while it is typed: they are what Ok stores with it.
+    if (jobLines->hasUnsavedLine())
+        jobLines->get_sum_full(true);
     // Also what the form shows for a row the job lacks: only values given to it store it.
-    for (LoadedJobRow &loaded : loadedJobRows)
-        loaded.shown = rowValues(&loaded == &loadedJobRows[0]);
     editorAsShown();
     return true;
 }
@@ -466,23 +475,12 @@ bool PanelOrderLines::typedLineMayGo(const QString &job, const QString &factKey)
 
 void PanelOrderLines::jobMaterialsStored()
 {
-    const int costAt = valueColumns().indexOf(QStringLiteral("cost_materials"));
-    const int sumAt = valueColumns().indexOf(QStringLiteral("sum_full"));
     for (const OrderStore::WrittenJobRow &written : jobLines->writtenJobRows) {
         for (int plan = 0; plan <= 1; ++plan) {
             LoadedJobRow &loaded = loadedJobRows[plan];
             if (loaded.lineKey != written.lineKey)
                 continue;
-            // A row the user left as shown but for its materials shows what is now stored:
-            // the materials' totals have been handed over.
-            const QStringList now = rowValues(plan == 0);
-            QStringList shownElse = loaded.shown;
-            if (shownElse.size() == now.size()) {
-                shownElse[costAt] = now.at(costAt);
-                shownElse[sumAt] = now.at(sumAt);
-            }
-            if (shownElse == now)
-                loaded.shown = now;
+            // The materials' totals handed over (RecalcFromMaterials) are what is now stored.
             for (const QString &column : written.values.columns())
                 loaded.stored.set(column, written.values.value(column));
         }

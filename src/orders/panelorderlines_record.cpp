@@ -323,7 +323,11 @@ bool PanelOrderLines::saveJobRows(bool withLine)
         jobLines->explainJobRefusal(&failure);
     if (done && withLine) {
         handOverToJobLines(factLineKey);
-        done = jobLines->writeLine(&failure);
+        // The job's rows take the totals of its lines as stored with the line, whatever the
+        // editor showed of them (a row the user left as loaded is not written above).
+        QVector<OrderStore::WrittenJobRow> written;
+        done = jobLines->writeLine(&failure)
+               && OrderStore::writeJobMaterialsCost(orderKey, jobKey, factLineKey, &written, &failure);
     }
     if (closeJobWrites(done, failure))
         return true;
@@ -345,7 +349,7 @@ bool PanelOrderLines::writeJobRow(int plan, const QString &editorKey, QString *f
     if (!editorKey.isEmpty() && loaded.lineKey == editorKey) {
         // The row the user loaded: written only when changed, and only while it is as
         // it was loaded.
-        if (rowValues(plan == 0) == loaded.shown && rowsJob == jobKey)
+        if (!rowChanged(plan) && rowsJob == jobKey)
             return true;
         // Rows whose job is gone take the job chosen only while the order holds none of it.
         if (rowsJob != jobKey && !jobFreeInOrder(plan, failure))

@@ -62,12 +62,12 @@ void PanelOrders::beforeInsert() {}
 
 QString PanelOrders::unsavedInputText()
 {
-    return head->unsavedOrderText(partsHoldInput(lines, true));
+    return head->unsavedOrderText();
 }
 
 QString PanelOrders::unsavedInputWords()
 {
-    return head->unsavedOrderWords(partsHoldInput(lines, true));
+    return head->unsavedOrderWords();
 }
 
 void PanelOrders::GetInfoFromInfoKey(QString InfoKey)

@@ -84,6 +84,16 @@ bool typeable(const QWidget *panel, const QWidget *widget)
     return true;
 }
 
+// Whether `widget` is one of `parts` or lies within one of them.
+bool within(const QWidget *widget, const QList<const QWidget *> &parts)
+{
+    for (const QWidget *part : parts) {
+        if (part && (part == widget || part->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 FormInputs FormInputs::read(const QWidget *panel, const QList<const QWidget *> &choosing)
@@ -101,11 +111,16 @@ FormInputs FormInputs::read(const QWidget *panel, const QList<const QWidget *> &
 
 bool FormInputs::changedIn(const QWidget *panel) const
 {
+    return changedIn(panel, {panel});
+}
+
+bool FormInputs::changedIn(const QWidget *panel, const QList<const QWidget *> &among) const
+{
     for (const auto &input : shown) {
         const QWidget *widget = input.first.data();
         QString value;
-        if (widget && typeable(panel, widget) && TypedInput::typedInto(widget) && shownValue(widget, &value)
-            && value != input.second)
+        if (widget && within(widget, among) && typeable(panel, widget) && TypedInput::typedInto(widget)
+            && shownValue(widget, &value) && value != input.second)
             return true;
     }
     return false;
@@ -133,13 +148,7 @@ void FormInputs::retake(const QList<const QWidget *> &inputs)
 {
     for (auto &input : shown) {
         const QWidget *widget = input.first.data();
-        if (!widget)
-            continue;
-        for (const QWidget *proposed : inputs) {
-            if (proposed && (proposed == widget || proposed->isAncestorOf(widget))) {
-                shownValue(widget, &input.second);
-                break;
-            }
-        }
+        if (widget && within(widget, inputs))
+            shownValue(widget, &input.second);
     }
 }

@@ -29,6 +29,9 @@ public:
     // Whether an input that was read and can be typed into was typed into and now shows
     // something else.
     bool changedIn(const QWidget *panel) const;
+    // The same for the inputs among `among` (or within them) only: a part of the form (one
+    // row of figures) that holds the user's change.
+    bool changedIn(const QWidget *panel, const QList<const QWidget *> &among) const;
     // Whether the user typed into an input that was read and can be typed into, whatever it
     // shows now.
     bool typedIn(const QWidget *panel) const;

@@ -286,6 +286,10 @@ protected:
     // document's date and number proposed again for another period) is taken into it; what
     // the user typed elsewhere stays typed input.
     void takeProposalsAsShown(const QList<const QWidget *> &inputs);
+    // Whether an input among `inputs` (or within them) holds the user's change as the picture
+    // tells it: typed into and showing something else than when the picture was taken (a
+    // part of the form, such as one row of figures, that a save writes only when changed).
+    bool inputsChanged(const QList<const QWidget *> &inputs) const;
     // Whether a panel that holds this one shows a stored record.
     bool belowShownRecord() const;
     // The inputs of the panel that choose what the form shows rather than hold what it

@@ -361,6 +361,11 @@ void QAbstractBasePanel::takeProposalsAsShown(const QList<const QWidget *> &inpu
     shownInputs.retake(inputs);
 }
 
+bool QAbstractBasePanel::inputsChanged(const QList<const QWidget *> &inputs) const
+{
+    return shownInputs.changedIn(this, inputs);
+}
+
 QList<const QWidget *> QAbstractBasePanel::choosingInputs() const
 {
     return {};

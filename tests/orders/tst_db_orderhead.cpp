@@ -599,7 +599,7 @@ private slots:
         OrderDock::type(head->edFlat, QStringLiteral("17"));
         answerer.queue(QMessageBox::No);
         head->cmbOrderType->select(QStringLiteral("2"));
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа № 2 от %1 не сохранены. Показать "
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа №2 от %1 не сохранены. Показать "
                                                             "список «Заявки» без них?")
                                                  .arg(today.toString(QStringLiteral("dd.MM.yyyy")))});
         QCOMPARE(head->orderType(), QStringLiteral("1"));
@@ -635,8 +635,8 @@ private slots:
         answerer.queue(QMessageBox::No);
         clickListRow(dock, QStringLiteral("2"));
         const QString date = today.toString(QStringLiteral("dd.MM.yyyy"));
-        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа № 1 от %1 не сохранены. Перейти к "
-                                                            "№ 2 от %1 без них?")
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Изменения наряд-заказа №1 от %1 не сохранены. Перейти к "
+                                                            "№2 от %1 без них?")
                                                  .arg(date)});
         QCOMPARE(defaults.shown, QList<QMessageBox::StandardButton>{QMessageBox::No});
         QCOMPARE(head->cmbList->currentCode(), QStringLiteral("1"));
@@ -703,7 +703,7 @@ private slots:
         }
         QApplication::processEvents();
         QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY(answerer.texts.first().endsWith(QStringLiteral("Перейти к № 2 от %1 без %2?")
+        QVERIFY(answerer.texts.first().endsWith(QStringLiteral("Перейти к №2 от %1 без %2?")
                                                     .arg(today.toString(QStringLiteral("dd.MM.yyyy")),
                                                          shown.isEmpty() ? "нее" : "них")));
         const QString formOrder = yes ? QStringLiteral("2") : shown;

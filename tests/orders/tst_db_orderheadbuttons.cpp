@@ -227,7 +227,7 @@ private slots:
         head->cmbList->select(QStringLiteral("1"));
         OrderDock::type(head->edFlat, QStringLiteral("17"));
         const AskedQuestion asked = answerQuestion([head] { QTest::mouseClick(head->pbStatus, Qt::LeftButton); }, yes);
-        QCOMPARE(asked.text, QStringLiteral("Изменения заявки № 7 от 12.03.2019 не сохранены. Изменить статус без них?"));
+        QCOMPARE(asked.text, QStringLiteral("Изменения заявки №7 от 12.03.2019 не сохранены. Изменить статус без них?"));
         QVERIFY(asked.noPreselected);
         DlgOrderStatus *window = openStatusWindow();
         QCOMPARE(window != nullptr, yes);

@@ -376,6 +376,37 @@ private slots:
                  QStringLiteral("2234.7|2334.7"));
     }
 
+    // A line typed for a stored job stays while the tab is read anew (Alt+R): the job's
+    // figures show its sums as while it was typed, and Ok stores the line with the job's rows
+    // carrying them, the rows as loaded otherwise.
+    void lineTypedAndTabReadAnew()
+    {
+        TESTDB_EXEC(storedJob2Sql);
+        LinesPanel panel;
+        openJob2(panel);
+        QVERIFY(panel.pick("cmbElementType", "Материал"));
+        QVERIFY(panel.pickCode("cmbElementKey", "2"));
+        panel.typeNumber("edConsumptionPlan", "2.5");
+        panel.typeNumber("edElementPricePlan", "10");
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1259.50"));
+        {
+            DialogAnswerer answerer;
+            QApplication::setActiveWindow(panel.window);
+            panel.press(Qt::Key_R, Qt::AltModifier);
+            QCOMPARE(answerer.texts, QStringList());
+        }
+        QCOMPARE(panel.code("cmbElementKey"), QStringLiteral("2"));
+        QCOMPARE(panel.shown("edCostMaterialsPlan"), QStringLiteral("1259.50"));
+        QCOMPARE(panel.shown("edSumFullPlan"), QStringLiteral("1359.50"));
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.titles, QStringList());
+        QCOMPARE(storedJobLines().size(), 3);
+        QCOMPARE(rows("SELECT plan, volume, sum_by_volume, cost_materials, sum_full FROM ZV_Order_Lines ORDER BY plan"),
+                 (QStringList{"0|2|100|1259.5|1359.5", "1|3|150||150"}));
+        QCOMPARE(orderSums(), QStringLiteral("1359.5|150"));
+    }
+
     // Another job picked for an opened one shows none of the opened job's lines.
     void otherJobPicked()
     {

@@ -152,7 +152,7 @@ private slots:
     }
 
     // A volume typed into a stored job of order 1 on "Состав", then order 2 clicked in the
-    // head's list: one question, naming the order shown, before anything moves. "Нет" leaves
+    // head's list: one question, naming the order shown and its jobs, before anything moves. "Нет" leaves
     // the list, the head and the job on order 1 with the volume, and "Ok" on "Состав" stores
     // it there; "Да" shows order 2 and its jobs, nothing stored.
     void linesInputAskedBeforeAnotherOrder_data()
@@ -181,8 +181,10 @@ private slots:
         answerer.queue(yes ? QMessageBox::Yes : QMessageBox::No);
         OrderTest::clickListRow(dock, QStringLiteral("2"));
         QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY2(answerer.texts.first().startsWith(QStringLiteral("Изменения наряд-заказа № 1 от ")),
-                 qPrintable(answerer.texts.first()));
+        QCOMPARE(answerer.texts.first(),
+                 QStringLiteral("Изменения строк наряд-заказа №1 от %1 на вкладке «Состав» не сохранены. Перейти к №2 от "
+                                "%1 без них?")
+                     .arg(today.toString(QStringLiteral("dd.MM.yyyy"))));
         const QString shown = yes ? QStringLiteral("2") : QStringLiteral("1");
         QCOMPARE(dock.head->cmbList->currentCode(), shown);
         QCOMPARE(dock.head->edOrderNumber->text(), shown);

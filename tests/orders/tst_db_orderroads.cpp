@@ -1,11 +1,11 @@
 // The roads of the work-order window that move the order shown or close the window, each
 // tried with nothing typed, with only what the program proposed to a new order, and with
 // input typed into each part of the window (a head field, a drop-down, a house found by «Поиск»,
-// the note, a figure and a coefficient of a stored job on «Состав»), for orders and for
-// requests. Nothing typed asks nothing; typed input asks once («Нет» preselected), naming the
-// order shown (and its jobs where they hold the input): «Нет» leaves the list, the head and
-// the job on the order shown with the input, «Да» drops exactly that and the next road asks
-// nothing.
+// the note, a figure and a coefficient of a stored job on «Состав», a head field with a job's
+// figure), for orders and for requests. Nothing typed asks nothing; typed input asks once
+// («Нет» preselected), naming on every road the order shown and, where they hold input, its
+// jobs: «Нет» leaves the list, the head and the job on the order shown with the input, «Да»
+// drops exactly that and the next road asks nothing.
 #include "orderharness.h"
 #include "orderlinesharness.h"
 
@@ -19,7 +19,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace OrderTest;
@@ -53,6 +52,12 @@ class TestOrderRoads : public QObject
     // service, its note; the stored job's fact volume and its norm's coefficient).
     static QString partShown(OrderDock &dock, const QString &part)
     {
+        if (part.contains(QLatin1String(", "))) {
+            QStringList shown;
+            for (const QString &each : part.split(QLatin1String(", ")))
+                shown << partShown(dock, each);
+            return shown.join(QLatin1Char('|'));
+        }
         PanelOrderHead *head = dock.head;
         PanelOrderLines *lines = dock.dock->lines;
         if (part == QLatin1String("head field"))
@@ -76,6 +81,11 @@ class TestOrderRoads : public QObject
     // The user types into the part; what it then shows.
     static QString typeInto(OrderDock &dock, const QString &part)
     {
+        if (part.contains(QLatin1String(", "))) {
+            for (const QString &each : part.split(QLatin1String(", ")))
+                typeInto(dock, each);
+            return partShown(dock, part);
+        }
         PanelOrderHead *head = dock.head;
         PanelOrderLines *lines = dock.dock->lines;
         if (part == QLatin1String("head field")) {
@@ -189,13 +199,13 @@ private slots:
             for (const char *part : {"", "new order"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2").arg(part[0] ? part : "nothing", road)))
                     << "1" << QString::fromLatin1(part) << road << false;
-            for (const char *part :
-                 {"head field", "drop-down", "house search", "note", "job figure", "job coefficient", "job material"})
+            for (const char *part : {"head field", "drop-down", "house search", "note", "job figure", "job coefficient",
+                                     "job material", "head field, job figure"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Нет").arg(part, road)))
                     << "1" << QString::fromLatin1(part) << road << false;
             QTest::newRow(qPrintable(QStringLiteral("order, head field, %1, Да").arg(road)))
                 << "1" << "head field" << road << true;
-            for (const char *part : {"job figure", "job material"})
+            for (const char *part : {"job figure", "job material", "head field, job figure"})
                 QTest::newRow(qPrintable(QStringLiteral("order, %1, %2, Да").arg(part, road)))
                     << "1" << QString::fromLatin1(part) << road << true;
             QTest::newRow(qPrintable(QStringLiteral("request, nothing, %1").arg(road))) << "2" << "" << road << false;
@@ -255,16 +265,19 @@ private slots:
         }
         QVERIFY2(answerer.texts.size() == 1, qPrintable(asked));
         QVERIFY2(answerer.texts.first().contains(QStringLiteral("не сохранен")), qPrintable(asked));
-        // The question names the order shown, and its jobs where they hold the input.
-        const QRegularExpression named(QStringLiteral("%1 № ?%2 от %3")
-                                           .arg(type == QLatin1String("1") ? QStringLiteral("наряд-заказа")
-                                                                           : QStringLiteral("заявки"),
-                                                number, today.toString(QStringLiteral("dd.MM.yyyy"))));
-        QVERIFY2(answerer.texts.first().contains(named), qPrintable(asked));
-        const bool dropsWindow = rereading || road == QLatin1String("Esc") || road == QStringLiteral("dock ✕")
-                                 || road == QLatin1String("quit");
-        if (dropsWindow && part.startsWith(QLatin1String("job")))
-            QVERIFY2(answerer.texts.first().contains(QStringLiteral("строк")), qPrintable(asked));
+        // Every road names the order shown, and its jobs where they hold the input (a question
+        // that names the window goes on in small letters).
+        const QString order = QStringLiteral("%1 №%2 от %3")
+                                  .arg(type == QLatin1String("1") ? QStringLiteral("наряд-заказа")
+                                                                  : QStringLiteral("заявки"),
+                                       number, today.toString(QStringLiteral("dd.MM.yyyy")));
+        const bool headTyped = !part.startsWith(QLatin1String("job"));
+        const bool linesTyped = part.contains(QLatin1String("job"));
+        const QString unsaved = !linesTyped ? QStringLiteral("изменения %1 не сохранены").arg(order)
+                                : !headTyped
+                                    ? QStringLiteral("изменения строк %1 на вкладке «Состав» не сохранены").arg(order)
+                                    : QStringLiteral("изменения %1 и его строк на вкладке «Состав» не сохранены").arg(order);
+        QVERIFY2(answerer.texts.first().contains(unsaved, Qt::CaseInsensitive), qPrintable(asked));
         QCOMPARE(defaults.shown.value(0), QMessageBox::No);
         if (!yes) {
             // Everything stays on the order shown, with the input.
