@@ -845,15 +845,17 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("road");
-        for (const QString typed : {"price", "quantity", "volume", "row added and taken away"}) {
+        for (const QString typed :
+             {"price", "quantity", "volume", "volume as shown, in its field", "row added and taken away"}) {
             for (const QString road : {"Esc", "close"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(typed, road))) << typed << road;
         }
     }
 
     // The materials calculator of a line of estimate №2: a price or a quantity typed into its
-    // table and typed back to what it showed, the volume typed and typed back, an empty row
-    // added and taken away: the calculator shows what it opened with, and Esc or its closing
+    // table and typed back to what it showed, the volume typed and typed back (or typed as the
+    // figure it shows, the field not left), an empty row added and taken away: the calculator
+    // shows what it opened with, and Esc or its closing
     // closes it without a word, nothing going into the line nor left unsaved in the lines.
     // Then the volume typed (3): closing asks, "Нет" keeps the window and the volume.
     void calculatorTypedBackAsksNothing()
@@ -900,6 +902,14 @@ private slots:
             SmetaDock::retype(calculator->edVolume, digitsOf(shown));
             QTest::keyClick(calculator->edVolume, Qt::Key_Tab);
             QCOMPARE(calculator->edVolume->text(), shown);
+        } else if (typed.startsWith(QLatin1String("volume as shown"))) {
+            // "1" over "1,0000", the field not left: the same figure.
+            const QString shown = calculator->edVolume->text();
+            QString figure = calculator->edVolume->dbText();
+            while (figure.contains(QLatin1Char('.')) && (figure.endsWith(QLatin1Char('0')) || figure.endsWith(QLatin1Char('.'))))
+                figure.chop(1);
+            SmetaDock::retype(calculator->edVolume, figure.replace(QLatin1Char('.'), QLatin1Char(',')));
+            QVERIFY(calculator->edVolume->text() != shown);
         } else {
             const int rows = table->rowCount();
             QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);

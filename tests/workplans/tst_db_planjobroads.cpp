@@ -282,7 +282,7 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("road");
-        for (const char *input : {"volume", "pay", "insurance coefficient"}) {
+        for (const char *input : {"volume", "pay", "insurance coefficient", "volume as shown, in its field"}) {
             for (const char *road : {"list", "refresh", "esc", "close", "save"})
                 QTest::addRow("%s, %s", input, road) << input << road;
         }
@@ -290,8 +290,9 @@ private slots:
 
     // A job saved through the form (job 2, volume 4), shown again: its volume, its pay or its
     // insurance coefficient changed and then typed or chosen back to what was shown, and the
-    // figures computed from it with it. Another job clicked, Alt+R, Esc and closing the
-    // window ask nothing; "Ok" stores the job as it was stored.
+    // figures computed from it with it; or the volume typed as the figure it shows, the field
+    // not left. Another job clicked, Alt+R, Esc and closing the window ask nothing; "Ok"
+    // stores the job as it was stored.
     void typedBackAsksNothing()
     {
         QFETCH(QString, input);
@@ -316,6 +317,15 @@ private slots:
             enter(panel->edVolume, "5");
             QVERIFY(panel->edSumFull->text() != sum);
             enter(panel->edVolume, "4");
+        } else if (input.startsWith(QLatin1String("volume as shown"))) {
+            // "4" over "4,0000", the field not left: the same figure.
+            QApplication::setActiveWindow(jobs.window);
+            QLineEdit *volume = panel->edVolume;
+            volume->setFocus(Qt::OtherFocusReason);
+            volume->selectAll();
+            QTest::keyClick(volume, Qt::Key_Delete);
+            typeText(volume, QStringLiteral("4"));
+            QCOMPARE(panel->edVolume->text(), QStringLiteral("4"));
         } else if (input == QLatin1String("pay")) {
             const QString shown = panel->edPrice->text();
             enter(panel->edPrice, "100");
