@@ -4,15 +4,11 @@
 #include "panelkeys.h"
 #include "paneljobmaterials.h"
 #include "qabstractbasepanel.h"
-#include "qdoubleedit.h"
-#include "qsumtablewidget.h"
 #include "windowmessage.h"
 
-#include <QAbstractItemDelegate>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 
 DlgJobMaterials::DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaDate, QString smetaKey,
                                  QString workVolume, QString priceIndex)
@@ -24,18 +20,6 @@ DlgJobMaterials::DlgJobMaterials(QWidget *parent, QString jobKey, QString smetaD
     mainHLayout->addWidget(panel);
     connect(panel, &PanelJobMaterials::CalcFinish, this, [this] { handedBack = true; });
     connect(panel, SIGNAL(CalcFinish(QString)), this, SLOT(close()));
-    // What the user changes in the table: a cell editor's commit (a quantity, a price, a
-    // material), a row added or taken away; the program's own fills of the table are none.
-    QList<QAbstractItemDelegate *> delegates{panel->tblReference->itemDelegate()};
-    for (int column = 0; column < PanelJobMaterials::ColumnCount; ++column)
-        delegates << panel->tblReference->itemDelegateForColumn(column);
-    for (QAbstractItemDelegate *delegate : qAsConst(delegates)) {
-        if (delegate)
-            connect(delegate, &QAbstractItemDelegate::commitData, this, [this] { tableChanged = true; },
-                    Qt::UniqueConnection);
-    }
-    for (QPushButton *button : {panel->pbAddRow, panel->pbDelRow})
-        connect(button, &QPushButton::clicked, this, [this] { tableChanged = true; });
     installFilterRecursive(this, this);
     centreWindow();
 }
@@ -69,8 +53,7 @@ void DlgJobMaterials::closeEvent(QCloseEvent *event)
     // A cell still being edited is part of what goes.
     if (QWidget *focused = focusWidget())
         finishCellEdit(focused);
-    const bool changed = tableChanged || QAbstractBasePanel::typedInto(panel->edVolume);
-    if (!handedBack && changed
+    if (!handedBack && panel->calculationChanged()
         && WindowMessage::question(this, tr("Внимание!"),
                                    tr("Изменения расчета стоимости материалов работы «%1» не сохранены. Закрыть "
                                       "окно и отказаться от них?")

@@ -2,8 +2,9 @@
 // The window of the materials calculator of an estimate line: window-modal over the
 // lines of the estimate, closed when the calculator hands its sum back. What the user
 // changed in it (a quantity or price typed into the table, a material chosen, a row added
-// or taken away, the volume typed) goes, when the window is closed otherwise (Esc, Alt+F4,
-// its title line's button), only after the one question, "Нет" preselected.
+// or taken away, the volume typed; PanelJobMaterials::calculationChanged) goes, when the
+// window is closed otherwise (Esc, Alt+F4, its title line's button), only after the one
+// question, "Нет" preselected.
 #include "qmodmainwindow.h"
 
 class PanelJobMaterials;
@@ -29,6 +30,5 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool tableChanged = false;  // the user changed the table
     bool handedBack = false;    // the sum went into the estimate
 };

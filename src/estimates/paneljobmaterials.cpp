@@ -8,12 +8,14 @@
 #include "panelform.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "forminputs.h"
 #include "qdoubleedit.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
 #include "tablecells.h"
 #include "windowmessage.h"
 
+#include <QAbstractItemDelegate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -91,6 +93,18 @@ void PanelJobMaterials::buildWidgets()
     connect(pbAddRow, SIGNAL(clicked()), this, SLOT(pbAddRow_clicked()));
     connect(pbOk, SIGNAL(clicked()), this, SLOT(CalcSum()));
     connectRecalculation();
+    // What the user changes in the table: a cell editor's commit (a quantity, a price, a
+    // material), a row added or taken away; the program's own fills of the table are none.
+    QList<QAbstractItemDelegate *> delegates{tblReference->itemDelegate()};
+    for (int column = 0; column < ColumnCount; ++column)
+        delegates << tblReference->itemDelegateForColumn(column);
+    for (QAbstractItemDelegate *delegate : qAsConst(delegates)) {
+        if (delegate)
+            connect(delegate, &QAbstractItemDelegate::commitData, this, [this] { tableTyped = true; },
+                    Qt::UniqueConnection);
+    }
+    for (QPushButton *button : {pbAddRow, pbDelRow})
+        connect(button, &QPushButton::clicked, this, [this] { tableTyped = true; });
 }
 
 // ---- the materials of the job; no record to save or delete -----------------------------
@@ -309,4 +323,25 @@ void PanelJobMaterials::operateClearing(bool changeFocus)
     DecimalFields::putValue(edVolume, workVolume);
     if (tblReference->rowCount() == 0)
         pbAddRow_clicked();
+    // The calculator as it opens: what the user changes is weighed against it.
+    inputsAsOpened = FormInputs::read(this, {tblReference});
+    rowsAsOpened = shownRows();
+    tableTyped = false;
+}
+
+QStringList PanelJobMaterials::shownRows() const
+{
+    QStringList rows;
+    for (int row = 0; row < tblReference->rowCount(); ++row) {
+        const QStringList cells{cellText(row, ColMaterial), cellText(row, ColQuantity), cellText(row, ColPrice)};
+        // A row with nothing in it counts for nothing.
+        if (!cells.join(QString()).trimmed().isEmpty())
+            rows << cells.join(QLatin1Char('\n'));
+    }
+    return rows;
+}
+
+bool PanelJobMaterials::calculationChanged() const
+{
+    return inputsAsOpened.changedIn(this) || (tableTyped && shownRows() != rowsAsOpened);
 }

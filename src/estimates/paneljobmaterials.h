@@ -5,6 +5,7 @@
 // materials cost per unit of work and for the whole volume. "Вставить в смету" hands
 // the cost per unit of work back to the line (CalcFinish). Nothing is written to the
 // database.
+#include "forminputs.h"
 #include "recordlesspanel.h"
 
 #include <QString>
@@ -58,6 +59,12 @@ public:
 
     QString cellText(int row, int column) const;
 
+    // Whether the user changed the calculation since it opened: typed into the volume, or
+    // changed the table (a quantity, a price or a material committed, a row added or taken
+    // away), and it shows something else now. A figure typed back to what it was, or an
+    // empty row added and taken away, is no change; the program's own fills never are.
+    bool calculationChanged() const;
+
 signals:
     // The materials cost per unit of work, as money is shown.
     void CalcFinish(QString Sum);
@@ -85,4 +92,12 @@ private:
     void disconnectRecalculation();
 
     int recalculationDepth = 0;
+
+    // The rows of the table as they show a material, its quantity and its price (rows with
+    // none of them left out).
+    QStringList shownRows() const;
+    // What the calculator showed as it opened, and whether the user changed the table since.
+    FormInputs inputsAsOpened;
+    QStringList rowsAsOpened;
+    bool tableTyped = false;
 };

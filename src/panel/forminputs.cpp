@@ -1,6 +1,7 @@
 #include "forminputs.h"
 
 #include "qabstractpopcombobox.h"
+#include "qdoubleedit.h"
 #include "textlimits.h"
 #include "typedinput.h"
 
@@ -26,6 +27,13 @@ bool shownValue(const QWidget *widget, QString *value)
         else
             code = combo->currentIndex() < 0 ? QString() : QStringLiteral("#");
         *value = combo->currentText() + QLatin1Char('\n') + code;
+        return true;
+    }
+    // A figure is the number it reads as: "4" typed over "4,0000" shows the same figure, also
+    // before the field is left and writes it out; one the field cannot hold stays as typed.
+    if (auto *figure = qobject_cast<const QDoubleEdit *>(widget)) {
+        const QString typed = figure->text();
+        *value = figure->figureRefusal(typed.trimmed()).isEmpty() ? figure->dbText() : typed;
         return true;
     }
     if (auto *edit = qobject_cast<const QLineEdit *>(widget)) {

@@ -13,7 +13,8 @@
 // read-only. A figure the program computes and shows disabled does not count. What the user
 // typed is known where it was typed (typedinput.h): an input counts as changed only when the
 // user typed into it and it shows something else than when it was read, so that the
-// program's own fills never count and a value typed back to what it was asks nothing.
+// program's own fills never count and a value typed back to what it was asks nothing (a
+// number field shows the figure its text reads as: "4" typed over "4,0000" is no change).
 #include <QList>
 #include <QPair>
 #include <QPointer>

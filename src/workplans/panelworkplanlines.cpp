@@ -348,16 +348,8 @@ void PanelWorkPlanLines::operateSelection(int index)
         edMachines->setEnabled(pnlJobLines->kindCost(PlanLineFigures::machineType).isEmpty());
         edMaterials->setEnabled(pnlJobLines->kindCost(PlanLineFigures::materialType).isEmpty());
     }
-    loadedValues = index < 0 ? QStringList() : valueLiterals();
     connectAll();
     emit rowSelected(cmbList->currentCode());
-}
-
-bool PanelWorkPlanLines::editsUnsaved()
-{
-    // A new job being typed stays as it is: nothing of it is stored. A stored one asks only
-    // when the form would write something else than it read.
-    return !cmbList->currentCode().isEmpty() && (valueLiterals() != loadedValues || pnlJob->currentKey() != loadedJobKey);
 }
 
 QString PanelWorkPlanLines::showStoredAnew()
@@ -405,7 +397,7 @@ void PanelWorkPlanLines::fillFields(QSqlQuery query)
     --quietDepth;
 }
 
-// The values of the form's fields, in the order of the eighteen value columns from volume
+// What the save writes of the form, in the order of the eighteen value columns from volume
 // to unit_materials.
 QStringList PanelWorkPlanLines::valueLiterals()
 {
@@ -730,7 +722,9 @@ void PanelWorkPlanLines::operateDeletion()
 
 bool PanelWorkPlanLines::resourceMayGo()
 {
-    if (cmbList->currentIndex() < 0 || valueLiterals() == loadedValues)
+    // What the program computed in the job's fields from the resource being edited (its
+    // materials, its sum) is no input of the job's: only what the user typed into the job.
+    if (cmbList->currentIndex() < 0 || !editsUnsaved())
         return true;
     WindowMessage::information(this, tr("Работа не сохранена"),
                                tr("В работе «%1» есть изменения, которые не сохранены. Сохраните их («Ok») или "

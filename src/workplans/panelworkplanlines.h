@@ -126,9 +126,9 @@ public slots:
     // user agrees.
     void operateCopying() override;
     // Alt+R, "Обновить" (QAbstractBasePanel): the line's jobs and the job chosen as stored
-    // now, after a question when the form holds a stored job (what was typed in it would
-    // be lost); a new job being typed stays.
-    bool editsUnsaved() override;
+    // now, after a question when the user changed the stored job shown (the panels' rule:
+    // an input typed into that shows something else, or a figure the save would write
+    // otherwise once the user typed); a new job being typed stays.
     QString showStoredAnew() override;
     void pbContextSearchJob_clicked();
     void ContextJob(QString JobKey);
@@ -179,8 +179,8 @@ private:
     // figures as its stored parts make them, stored while the job is as loaded, and the
     // expense line and the plan brought along. False with the reason in `refusal`.
     bool storeFiguresOfResources(QString *refusal);
-    // Whether a resource of the job shown may be deleted now: not while the job holds input
-    // that is not saved (the user is told).
+    // Whether a resource of the job shown may be deleted now: not while the user changed
+    // the stored job shown and did not save it (the user is told).
     bool resourceMayGo();
     // The unit of measure of a job of the directory ("" for none).
     static QString jobMeasure(const QString &jobKey);
@@ -192,6 +192,7 @@ private:
     void startNewLine();
     // The save of "Ok": true when the job was stored.
     bool saveJob();
+    // What the save writes of the form (SQL literals of the value columns).
     QStringList valueLiterals();
     // The chosen job: its key, plan and expense line.
     QString jobCondition() const;
@@ -209,9 +210,6 @@ private:
     // The coefficients of the row being loaded (norm, insurance, other), which its lists
     // must offer and keep chosen.
     QStringList loadedKoefs;
-    // What the save would write of the row as it was loaded (valueLiterals), to know
-    // whether the user changed it since.
-    QStringList loadedValues;
     // The deletion of a job went through (its transaction reached its end).
     bool jobDeleted = false;
     // The stored job whose copy is being saved (empty when no copy is).

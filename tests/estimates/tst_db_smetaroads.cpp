@@ -10,6 +10,7 @@
 #include "panelcontextsearch.h"
 #include "paneljobmaterials.h"
 #include "panelperiodedit.h"
+#include "qdoubleedit.h"
 
 #include <QDockWidget>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 using SmetaTest::SmetaDock;
 using SmetaTest::doubleClickCell;
 using SmetaTest::openCalculator;
+using SmetaTest::typeInTableCell;
 
 namespace {
 
@@ -837,6 +839,116 @@ private slots:
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), materials);
         QVERIFY(QAbstractBasePanel::windowInputMayGo(dock.panel, QAbstractBasePanel::closingQuestion()));
         QCOMPARE(yes.texts.size(), typed.isEmpty() ? 0 : 1);
+    }
+
+    void calculatorTypedBackAsksNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("road");
+        for (const QString typed :
+             {"price", "quantity", "volume", "volume as shown, in its field", "row added and taken away"}) {
+            for (const QString road : {"Esc", "close"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(typed, road))) << typed << road;
+        }
+    }
+
+    // The materials calculator of a line of estimate №2: a price or a quantity typed into its
+    // table and typed back to what it showed, the volume typed and typed back (or typed as the
+    // figure it shows, the field not left), an empty row added and taken away: the calculator
+    // shows what it opened with, and Esc or its closing
+    // closes it without a word, nothing going into the line nor left unsaved in the lines.
+    // Then the volume typed (3): closing asks, "Нет" keeps the window and the volume.
+    void calculatorTypedBackAsksNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, road);
+        SmetaDock dock;
+        QVERIFY(dock.ready);
+        QApplication::setActiveWindow(dock.window.get());
+        QVERIFY(dock.showEstimate(QStringLiteral("2")));
+        QApplication::processEvents();
+        const QString materials = dock.cell(0, PanelSmetaLines::ColMaterials);
+        const auto open = [&dock]() -> QPointer<DlgJobMaterials> {
+            doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
+            QPointer<DlgJobMaterials> window = openCalculator();
+            if (!window || !QTest::qWaitFor([&window]() { return window->panel->actDelete != nullptr; }, 5000))
+                return nullptr;
+            QApplication::setActiveWindow(window);
+            return window;
+        };
+        QPointer<DlgJobMaterials> window = open();
+        QVERIFY(window);
+        PanelJobMaterials *calculator = window->panel;
+        QTableWidget *table = calculator->tblReference;
+        const QString sum = calculator->lblSum->text();
+        // A figure typed back as the user types it: its digits, without the blanks between
+        // the groups of thousands.
+        const auto digitsOf = [](QString text) {
+            return text.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+        };
+        if (typed == QLatin1String("price") || typed == QLatin1String("quantity")) {
+            const int column = typed == QLatin1String("price") ? PanelJobMaterials::ColPrice
+                                                               : PanelJobMaterials::ColQuantity;
+            const QString shown = calculator->cellText(0, column);
+            typeInTableCell(table, 0, column, QStringLiteral("7"));
+            QVERIFY(calculator->lblSum->text() != sum);
+            typeInTableCell(table, 0, column, digitsOf(shown));
+            QCOMPARE(calculator->cellText(0, column), shown);
+        } else if (typed == QLatin1String("volume")) {
+            const QString shown = calculator->edVolume->text();
+            SmetaDock::retype(calculator->edVolume, QStringLiteral("3"));
+            QTest::keyClick(calculator->edVolume, Qt::Key_Tab);
+            QVERIFY(calculator->lblSum->text() != sum);
+            SmetaDock::retype(calculator->edVolume, digitsOf(shown));
+            QTest::keyClick(calculator->edVolume, Qt::Key_Tab);
+            QCOMPARE(calculator->edVolume->text(), shown);
+        } else if (typed.startsWith(QLatin1String("volume as shown"))) {
+            // "1" over "1,0000", the field not left: the same figure.
+            const QString shown = calculator->edVolume->text();
+            QString figure = calculator->edVolume->dbText();
+            while (figure.contains(QLatin1Char('.')) && (figure.endsWith(QLatin1Char('0')) || figure.endsWith(QLatin1Char('.'))))
+                figure.chop(1);
+            SmetaDock::retype(calculator->edVolume, figure.replace(QLatin1Char('.'), QLatin1Char(',')));
+            QVERIFY(calculator->edVolume->text() != shown);
+        } else {
+            const int rows = table->rowCount();
+            QTest::mouseClick(calculator->pbAddRow, Qt::LeftButton);
+            QCOMPARE(table->rowCount(), rows + 1);
+            table->setCurrentCell(rows, PanelJobMaterials::ColQuantity);
+            QTest::mouseClick(calculator->pbDelRow, Qt::LeftButton);
+            QCOMPARE(table->rowCount(), rows);
+        }
+        QCOMPARE(calculator->lblSum->text(), sum);
+        {
+            SmetaTest::QuestionWatch none(QMessageBox::No);
+            if (road == QLatin1String("Esc"))
+                QTest::keyClick(window->focusWidget() ? window->focusWidget() : table, Qt::Key_Escape);
+            else
+                window->close();
+            QApplication::processEvents();
+            QCOMPARE(none.texts, QStringList());
+        }
+        QTRY_VERIFY(!window || !window->isVisible());
+        QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), materials);
+        QVERIFY(!dock.lines->hasUnsavedInput());
+
+        window = open();
+        QVERIFY(window);
+        SmetaDock::retype(window->panel->edVolume, QStringLiteral("3"));
+        QTest::keyClick(window->panel->edVolume, Qt::Key_Tab);
+        {
+            SmetaTest::QuestionWatch no(QMessageBox::No);
+            window->close();
+            QApplication::processEvents();
+            QCOMPARE(no.texts, QStringList{"Изменения расчета стоимости материалов работы «Окраска стен» не "
+                                           "сохранены. Закрыть окно и отказаться от них?"});
+        }
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->panel->edVolume->dbText(), QStringLiteral("3.0000"));
+        SmetaTest::QuestionWatch yes(QMessageBox::Yes);
+        window->close();
+        QTRY_VERIFY(!window || !window->isVisible());
+        QCOMPARE(yes.texts.size(), 1);
     }
 };
 

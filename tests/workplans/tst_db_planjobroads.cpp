@@ -2,8 +2,10 @@
 // row deleted (Alt+D, "Да") leaves nothing unsaved, so that closing, Esc and Alt+R ask
 // nothing; a job copied and its copy's volume changed gives the figures the original gives
 // for the same change, its resources with it; a volume or a resource's price typed asks on
-// every road that would drop it, and "Нет" keeps it on the job shown. A job of a new line found
-// by «Поиск», as one taken from the picker's list, is the user's: closing the window asks.
+// every road that would drop it, and "Нет" keeps it on the job shown; one typed back to what
+// was shown asks nothing, and a resource's deletion is refused only for the job's own input. A
+// job of a new line found by «Поиск», as one taken from the picker's list, is the user's:
+// closing the window asks.
 #include "planfixtures.h"
 #include "popupkeys.h"
 #include "refbookharness.h"
@@ -60,6 +62,34 @@ bool asks(QWidget *window)
     DialogAnswerer answerer({QMessageBox::No});
     QAbstractBasePanel::windowInputMayGo(window, QAbstractBasePanel::closingQuestion());
     return !answerer.texts.isEmpty();
+}
+
+// The coefficient `code` chosen in the combo's list by its keys, as a user does.
+void chooseKoef(QWidget *window, QPopComboBox *combo, const QString &code)
+{
+    QApplication::setActiveWindow(window);
+    const int from = combo->currentIndex();
+    int to = -1;
+    for (int row = 0; row < combo->count(); ++row) {
+        if (combo->codeAt(row) == code)
+            to = row;
+    }
+    QVERIFY(to >= 0 && to != from);
+    QVERIFY(PopupKeys::openList(combo));
+    for (int step = from; step != to; step += to > from ? 1 : -1)
+        PopupKeys::press(to > from ? Qt::Key_Down : Qt::Key_Up);
+    PopupKeys::press(Qt::Key_Return);
+    QCOMPARE(combo->currentCode(), code);
+}
+
+// Every stored column of a job of a plan, as read back.
+QStringList storedLine(const QString &key)
+{
+    return rows(QStringLiteral("SELECT job_key, volume, norm, norm_by, price, insurance, other, sum_by_volume, "
+                               "cost_materials, sum_full, number_of_works, temp_by, koeff_norm, koeff_insur, "
+                               "koeff_other, machines_typed, materials_typed, unit_machines, unit_materials "
+                               "FROM ZV_Work_Plans_Lines WHERE line_key = %1")
+                    .arg(key));
 }
 
 } // namespace
@@ -155,19 +185,7 @@ private slots:
         enter(panel->edMaterials, "55");
         // "Страх. льгот." (0,15) chosen from the list in place of the default "Страх." (0,3).
         QPopComboBox *insurance = panel->cmbKoefInsurance->cmbComboBox;
-        QApplication::setActiveWindow(jobs.window);
-        const int from = insurance->currentIndex();
-        int to = -1;
-        for (int row = 0; row < insurance->count(); ++row) {
-            if (insurance->codeAt(row) == QLatin1String("23"))
-                to = row;
-        }
-        QVERIFY(to >= 0 && to != from);
-        QVERIFY(PopupKeys::openList(insurance));
-        for (int step = from; step != to; step += to > from ? 1 : -1)
-            PopupKeys::press(to > from ? Qt::Key_Down : Qt::Key_Up);
-        PopupKeys::press(Qt::Key_Return);
-        QCOMPARE(insurance->currentCode(), QStringLiteral("23"));
+        chooseKoef(jobs.window, insurance, QStringLiteral("23"));
         jobs.pickJob({"1", "3"});
         QCOMPARE(panel->pnlJob->currentKey(), QStringLiteral("3"));
         QCOMPARE(panel->edVolume->dbText().toDouble(), 4.0);
@@ -257,6 +275,145 @@ private slots:
             return;
         }
         QVERIFY(typedInto->dbText().toDouble() != 5.0);
+        QVERIFY(!asks(jobs.window));
+    }
+
+    void typedBackAsksNothing_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("road");
+        for (const char *input : {"volume", "pay", "insurance coefficient", "volume as shown, in its field"}) {
+            for (const char *road : {"list", "refresh", "esc", "close", "save"})
+                QTest::addRow("%s, %s", input, road) << input << road;
+        }
+    }
+
+    // A job saved through the form (job 2, volume 4), shown again: its volume, its pay or its
+    // insurance coefficient changed and then typed or chosen back to what was shown, and the
+    // figures computed from it with it; or the volume typed as the figure it shows, the field
+    // not left. Another job clicked, Alt+R, Esc and closing the window ask nothing; "Ok"
+    // stores the job as it was stored.
+    void typedBackAsksNothing()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, road);
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.pickJob({"1", "2"});
+        enter(panel->edVolume, "4");
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            panel->operateSaving();
+        }
+        const QString key = value("SELECT MAX(line_key) FROM ZV_Work_Plans_Lines");
+        QVERIFY(key != QLatin1String("9"));
+        jobs.chooseRow(key);
+        QCOMPARE(panel->cmbList->currentCode(), key);
+        const QStringList stored = storedLine(key);
+        const QString sum = panel->edSumFull->text();
+        QVERIFY(!asks(jobs.window));
+
+        if (input == QLatin1String("volume")) {
+            enter(panel->edVolume, "5");
+            QVERIFY(panel->edSumFull->text() != sum);
+            enter(panel->edVolume, "4");
+        } else if (input.startsWith(QLatin1String("volume as shown"))) {
+            // "4" over "4,0000", the field not left: the same figure.
+            QApplication::setActiveWindow(jobs.window);
+            QLineEdit *volume = panel->edVolume;
+            volume->setFocus(Qt::OtherFocusReason);
+            volume->selectAll();
+            QTest::keyClick(volume, Qt::Key_Delete);
+            typeText(volume, QStringLiteral("4"));
+            QCOMPARE(panel->edVolume->text(), QStringLiteral("4"));
+        } else if (input == QLatin1String("pay")) {
+            const QString shown = panel->edPrice->text();
+            enter(panel->edPrice, "100");
+            QVERIFY(panel->edSumFull->text() != sum);
+            enter(panel->edPrice, shown);
+        } else {
+            QPopComboBox *insurance = panel->cmbKoefInsurance->cmbComboBox;
+            const QString shown = insurance->currentCode();
+            chooseKoef(jobs.window, insurance, QStringLiteral("23"));
+            QVERIFY(panel->edSumFull->text() != sum);
+            chooseKoef(jobs.window, insurance, shown);
+        }
+        QCOMPARE(panel->edSumFull->text(), sum);
+
+        DialogAnswerer none({QMessageBox::No});
+        if (road == QLatin1String("list")) {
+            const int row = jobs.listKeys().indexOf(QStringLiteral("9"));
+            const QRect cell = panel->tblReference->visualRect(panel->tblReference->model()->index(row, 0));
+            QTest::mouseClick(panel->tblReference->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        } else if (road == QLatin1String("refresh")) {
+            QTest::keyClick(panel->edVolume, Qt::Key_R, Qt::AltModifier);
+        } else if (road == QLatin1String("esc")) {
+            QTest::keyClick(panel->edVolume, Qt::Key_Escape);
+        } else if (road == QLatin1String("close")) {
+            jobs.window->close();
+        } else {
+            QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        QCOMPARE(none.texts, QStringList());
+        QCOMPARE(storedLine(key), stored);
+        if (road == QLatin1String("close")) {
+            QTRY_VERIFY(!jobs.window || !jobs.window->isVisible());
+            return;
+        }
+        QCOMPARE(panel->cmbList->currentCode(), road == QLatin1String("list") ? QStringLiteral("9") : key);
+        QVERIFY(!asks(jobs.window));
+    }
+
+    void resourceDeletionWeighsTheJob_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the paint's price typed") << "price" << true;
+        QTest::newRow("the job's volume typed") << "volume" << false;
+    }
+
+    // Job 9 shown, its paint chosen in the resources, the paint's price typed in the edit row:
+    // the job's materials and sum follow it, the program's figures, no input of the job's.
+    // Alt+D on the paint asks only the deletion's question, "Да" deletes it and stores the
+    // job's figures without it, as the form then shows them. The job's volume typed instead:
+    // the deletion is refused, told why, and the volume stays.
+    void resourceDeletionWeighsTheJob()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, deleted);
+        JobsWindow jobs("1", "const", "1");
+        PanelWorkPlanLines *panel = jobs.panel;
+        jobs.chooseRow("9");
+        PanelZvWorkPlanJobLines *resources = panel->pnlJobLines;
+        resources->cmbList->select(modelColumn(resources->tblReference->model(), 1).indexOf(QStringLiteral("1")));
+        QCOMPARE(resources->cmbList->currentCode(), QStringLiteral("1"));
+        const QString materials = panel->edMaterials->text();
+        if (typed == QLatin1String("price")) {
+            enter(resources->edPrice, "30");
+            QVERIFY(panel->edMaterials->text() != materials);
+        } else {
+            enter(panel->edVolume, "5");
+        }
+        resources->tblReference->setFocus(Qt::MouseFocusReason);
+        resources->cmbList->select(modelColumn(resources->tblReference->model(), 1).indexOf(QStringLiteral("1")));
+        {
+            DialogAnswerer answerer({QMessageBox::Yes});
+            QTest::keyClick(resources->tblReference, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(answerer.texts.first().startsWith(QStringLiteral("Удалить строку «Краска масляная»")), deleted);
+        }
+        QCOMPARE(rows("SELECT element_key FROM ZV_Work_Plans_Job_Lines WHERE line_key = 9 ORDER BY 1"),
+                 deleted ? QStringList({"503"}) : QStringList({"501", "503"}));
+        QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
+        if (!deleted) {
+            QCOMPARE(panel->edVolume->dbText().toDouble(), 5.0);
+            QVERIFY(asks(jobs.window));
+            return;
+        }
+        QCOMPARE(panel->edSumFull->dbText(),
+                 roundNumber(value("SELECT sum_full FROM ZV_Work_Plans_Lines WHERE line_key = 9"), 2));
+        QCOMPARE(panel->edVolume->dbText().toDouble(), 4.0);
         QVERIFY(!asks(jobs.window));
     }
 
