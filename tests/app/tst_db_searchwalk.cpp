@@ -4,28 +4,38 @@
 // demo: over a record shown and over a new blank record, nothing typed, another value
 // chosen; Esc, the window's ✕ and another row of its list each ask one question naming what
 // goes; «Нет» keeps the choice and the record shown, «Да» drops the choice. The same value
-// chosen again asks nothing.
+// chosen again asks nothing; a choice is whole once made (an order's desired dates follow a
+// date picked from the calendar as one typed), so passing through its field changes nothing.
 #include "demoprogram.h"
 #include "messageboxowners.h"
 #include "questionanswer.h"
 #include "searchchoice.h"
 
+#include "addresslinefield.h"
 #include "dlgcalendar.h"
 #include "panelcalendar.h"
 #include "panelhierarchy.h"
+#include "panelkoeff.h"
+#include "panelmaterialdated.h"
 #include "panelorderhead.h"
 #include "panelorderlines.h"
 #include "panelorders.h"
 #include "panelpersons.h"
+#include "panelself.h"
+#include "panelsmetaindex.h"
 #include "panelregularwork.h"
 #include "panelsmetahead.h"
 #include "panelworkplan.h"
 #include "panelworkplanlines.h"
+#include "panelzvbrigadelines.h"
 #include "panelzvhouseconstructions.h"
 #include "panelzvinspectionsheets.h"
+#include "panelzvmaterials.h"
 #include "planexpensepanel.h"
 #include "qaddressdialog.h"
 #include "qaddresslineedit.h"
+#include "qfiasaddressdialog.h"
+#include "qfiasaddresslineedit.h"
 #include "qdatelineedit.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qpopcombobox.h"
@@ -45,6 +55,17 @@ namespace {
 const QString escRoad = QStringLiteral("Esc");
 const QString closeRoad = QStringLiteral("✕");
 const QString rowRoad = QStringLiteral("another row");
+
+// The texts of the line edits the window shows.
+QStringList fieldTexts(QWidget *window)
+{
+    QStringList texts;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (edit->isVisible())
+            texts << edit->objectName() + QLatin1Char('=') + edit->text();
+    }
+    return texts;
+}
 
 // The window that appeared since `before`, once shown.
 QWidget *newWindow(const QWidgetList &before)
@@ -154,13 +175,14 @@ std::function<bool(bool)> bookChoice(QPopComboBoxWithRefDialog *combo)
     };
 }
 
-// The address dialog of a person: Ok on the address as it stands, or with another flat.
-std::function<bool(bool)> addressChoice(QAddressLineEdit *address)
+// The address dialog of a person or an organisation: Ok on the address as it stands, or with
+// another flat.
+template <class Dialog> std::function<bool(bool)> addressChoice(AddressLineField *address)
 {
     return [address](bool same) {
         QTest::mouseClick(address->pbAddress, Qt::LeftButton);
-        QPointer<QAddressDialog> dialog;
-        for (QAddressDialog *each : address->findChildren<QAddressDialog *>()) {
+        QPointer<Dialog> dialog;
+        for (Dialog *each : address->findChildren<Dialog *>()) {
             if (each->isVisible())
                 dialog = each;
         }
@@ -225,6 +247,13 @@ private:
             picker.shown = [jobs] { return jobs->currentKey(); };
             picker.choose = jobSearch(button, jobs);
         };
+        const auto address = [&picker](QReferencePanel *panel, AddressLineField *field,
+                                        const std::function<bool(bool)> &choose) {
+            picker.list = panel;
+            picker.field = field->edAddress;
+            picker.shown = [field] { return field->edAddress->text(); };
+            picker.choose = choose;
+        };
         const auto book = [&picker](QReferencePanel *panel, QPopComboBoxWithRefDialog *combo) {
             picker.list = panel;
             picker.field = combo->cmbComboBox;
@@ -242,6 +271,8 @@ private:
             else if (name == QLatin1String("job search") && showOrderWithJobs(panelIn<PanelOrders>(opened)))
                 job(panelIn<PanelOrderLines>(opened), panelIn<PanelOrderLines>(opened)->jobHierarchy,
                     panelIn<PanelOrderLines>(opened)->pbContextSearchJob);
+            else if (name == QLatin1String("source book") && showOrderWithJobs(panelIn<PanelOrders>(opened)))
+                book(panelIn<PanelOrderLines>(opened), panelIn<PanelOrderLines>(opened)->cmbSource);
         } else if (auto *estimate = panelIn<PanelSmetaHead>(opened)) {
             if (name == QLatin1String("house search"))
                 house(estimate, estimate->cmbHouse, estimate->pbContextSearchAddress);
@@ -258,6 +289,14 @@ private:
                 if (lines) {
                     closing = jobs;
                     job(lines, lines->pnlJob, lines->pbContextSearchJob);
+                }
+            } else if (name == QLatin1String("coefficient book") && clickRow(plan, plan->cmbList->codeAt(0))
+                       && settled(opened)) {
+                QWidget *jobs = openPlanJobs(opened);
+                auto *lines = jobs ? panelIn<PanelWorkPlanLines>(jobs) : nullptr;
+                if (lines) {
+                    closing = jobs;
+                    book(lines, lines->cmbKoefNorm);
                 }
             }
         } else if (auto *sheets = panelIn<PanelZvInspectionSheets>(opened)) {
@@ -276,10 +315,27 @@ private:
             else if (name == QLatin1String("construction book"))
                 book(constructions, constructions->cmbConstruction);
         } else if (auto *persons = panelIn<PanelPersons>(opened)) {
-            picker.list = persons;
-            picker.field = persons->adrAddress->edAddress;
-            picker.shown = [persons] { return persons->adrAddress->edAddress->text(); };
-            picker.choose = addressChoice(persons->adrAddress);
+            address(persons, persons->adrAddress, addressChoice<QAddressDialog>(persons->adrAddress));
+        } else if (auto *firms = panelIn<PanelSelf>(opened)) {
+            address(firms, firms->adrAddress, addressChoice<QFIASAddressDialog>(firms->adrAddress));
+        } else if (auto *coefficients = panelIn<PanelKoeff>(opened)) {
+            date(coefficients, coefficients->edStartDate);
+        } else if (auto *indices = panelIn<PanelSmetaIndex>(opened)) {
+            date(indices, indices->edStartDate);
+        } else if (auto *prices = panelIn<PanelMaterialDated>(opened)) {
+            if (name == QLatin1String("date calendar"))
+                date(prices, prices->edDate);
+            else
+                book(prices, prices->cmbElement);
+        } else if (auto *materials = panelIn<PanelZvMaterials>(opened)) {
+            book(materials, materials->cmbConstruction);
+        } else if (auto *members = panelIn<PanelZvBrigadeLines>(opened)) {
+            auto *brigades = qobject_cast<QReferencePanel *>(members->parentWidget());
+            for (QWidget *each = members->parentWidget(); each && !brigades; each = each->parentWidget())
+                brigades = qobject_cast<QReferencePanel *>(each);
+            if (brigades && brigades->cmbList->count() > 0 && clickRow(brigades, brigades->cmbList->codeAt(0))
+                && settled(opened))
+                book(members, members->cmbWorker);
         }
         return picker;
     }
@@ -312,11 +368,13 @@ private:
     // Whether the picker chooses what the list shows rather than a value of the record: the
     // house of a new estimate, plan or sheet (an estimate or sheet shown gives way to a new
     // one of the house), the job of an order's «Состав» (the job's line of the order, or a
-    // new line of it).
+    // new line of it), the element of a new material (the materials of that element).
     static bool choosesTheList(const QString &entry, const QString &picker, bool recordShown)
     {
         if (picker == QLatin1String("job search"))
             return entry == QLatin1String("actOrders");
+        if (entry == QLatin1String("actMaterials"))
+            return !recordShown;
         if (picker != QLatin1String("house search"))
             return false;
         return entry == QLatin1String("actSmeta") || entry == QLatin1String("actInspection")
@@ -355,10 +413,15 @@ private slots:
             {"actWorkPlan", "house search"},    {"actWorkPlan", "date calendar"},  {"actWorkPlan", "job search"},
             {"actInspection", "house search"},  {"actInspection", "date calendar"}, {"actRegularWork", "house search"},
             {"actRegularWork", "job search"},   {"actHouseConstruction", "construction book"},
-            {"actPersons", "address dialog"},
+            {"actPersons", "address dialog"},   {"actSelf", "address dialog"},    {"actOrders", "source book"},
+            {"actWorkPlan", "coefficient book"}, {"actKoeff", "date calendar"},  {"actSmetaIndex", "date calendar"},
+            {"actMaterialPrice", "date calendar"}, {"actMaterialPrice", "element book"},
+            {"actMaterials", "construction book"}, {"actBrigades", "worker book"},
         };
         for (const auto &each : pickers) {
-            const bool recordless = QLatin1String(each.first) == QLatin1String("actRegularWork");
+            // The book of a plan line's coefficient lists the dates of that coefficient alone.
+            const bool recordless = QLatin1String(each.first) == QLatin1String("actRegularWork")
+                                    || QLatin1String(each.second) == QLatin1String("coefficient book");
             for (const bool shown : {true, false}) {
                 if (shown && recordless)
                     continue;
@@ -402,20 +465,33 @@ private slots:
         VERIFY_NOTHING_ASKED(program, "the record shown");
 
         // What the program tells on a choice (a house without its passport) is no question.
-        QString before;
+        const auto choose = [&choice, &closing](bool same) {
+            DialogAnswerer told;
+            const bool chosen = choice.choose(same) && settled(closing);
+            for (const QString &text : told.texts) {
+                if (text.contains(notSaved))
+                    return false;
+            }
+            return chosen;
+        };
+        if (!choice.shown().isEmpty() && choose(true))
+            VERIFY_NOTHING_ASKED(program, "the same value chosen again");
+        const QString before = choice.shown();
+        QVERIFY(choose(false));
+        const QString chosen = choice.shown();
+        // The choice is whole once made: the user passing through its field afterwards changes
+        // nothing the window shows.
+        const QStringList afterChoice = fieldTexts(closing);
         {
             DialogAnswerer told;
-            if (choice.choose(true)) {
-                QVERIFY(settled(closing));
-                VERIFY_NOTHING_ASKED(program, "the same value chosen again");
-            }
-            before = choice.shown();
-            QVERIFY(choice.choose(false));
+            QApplication::setActiveWindow(closing->window());
+            choice.field->setFocus(Qt::OtherFocusReason);
+            QVERIFY(QTest::qWaitFor([&choice] { return choice.field->hasFocus(); }, 2000));
+            list->tblReference->setFocus(Qt::OtherFocusReason);
             QVERIFY(settled(closing));
-            for (const QString &text : told.texts)
-                QVERIFY2(!text.contains(notSaved), qPrintable(text));
+            QCOMPARE(told.texts, QStringList());
         }
-        const QString chosen = choice.shown();
+        QCOMPARE(fieldTexts(closing), afterChoice);
         QVERIFY2(chosen != before, qPrintable(chosen));
         // A house chooses the list of the heads whose house is a criterion: a new record
         // with that house follows.
