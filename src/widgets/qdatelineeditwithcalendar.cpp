@@ -36,9 +36,13 @@ void QDateLineEditWithCalendar::setText(QString str)
 
 void QDateLineEditWithCalendar::dateChanged(QDate newDate)
 {
-    // The date picked from the calendar is the user's, as one typed.
+    // The date picked from the calendar is the user's, as one typed and left: marked, and its
+    // editing finished now, so that the form takes it (an order's desired dates follow it), not
+    // at some later focus-out that may come while another question is open. Finished once the
+    // calendar's click is done: a question the form asks then has the calendar gone.
     setText(newDate.toString(QStringLiteral("dd.MM.yyyy")));
     TypedInput::mark(edDate);
+    QMetaObject::invokeMethod(edDate, "editingFinished", Qt::QueuedConnection);
 }
 
 void QDateLineEditWithCalendar::pbCalendar_clicked()
