@@ -1,0 +1,347 @@
+// A refused field followed by another window, in every window of the menus and of the work
+// panels: a date that does not exist or a figure out of its range typed, then another work
+// tab clicked (a work tab) or the window it was opened from activated (a book's window or a
+// panel's dialog), the refusal answered with Return, and keys pressed as the keyboard gives
+// them (figures, Alt+D, Alt+R, Esc): every key lands in a window the user sees; a work tab out
+// of view keeps what its fields showed, every message comes from a window shown, and no
+// stored row is gone or added.
+#include "dialoganswerer.h"
+#include "formdriving.h"
+#include "messageboxowners.h"
+#include "shelltesting.h"
+#include "windowopeners.h"
+
+#include "russianwords.h"
+
+#include "qdatelineedit.h"
+#include "qdoubleedit.h"
+#include "qsellineedit.h"
+
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QWindow>
+
+using namespace FormDriving;
+
+namespace {
+
+
+// What the user types into a field of the kind that it refuses on leaving.
+QString refusedText(const QString &kind)
+{
+    return kind == QLatin1String("date") ? QStringLiteral("31.02.2026") : QStringLiteral("123456789012345678");
+}
+
+// The first field of the kind in the panel `part` of `area` the user can type into, brought
+// into view.
+QLineEdit *refusingField(QWidget *area, const QString &part, const QString &kind)
+{
+    const char *className = kind == QLatin1String("date") ? "QDateLineEdit" : "QDoubleEdit";
+    for (QLineEdit *field : area->findChildren<QLineEdit *>()) {
+        if (!field->inherits(className) || !field->isEnabled() || field->isReadOnly()
+            || within(field, "QAbstractItemView") || !panelOf(field) || !panelOf(field)->inherits(qPrintable(part)))
+            continue;
+        bringIntoView(field);
+        if (field->isVisible() && field->window() == area->window())
+            return field;
+    }
+    return nullptr;
+}
+
+// The tab of `dock` in the main window's dock group, and its bar; null where it has none.
+QTabBar *tabOf(MainWindow *window, QDockWidget *dock, int *tab)
+{
+    window->connectTabBar();
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        for (int each = 0; each < bar->count(); ++each) {
+            if (window->dockOfTab(bar, each) == dock) {
+                *tab = each;
+                return bar;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QDockWidget *dockHolding(QWidget *widget)
+{
+    for (QWidget *each = widget; each; each = each->parentWidget()) {
+        if (auto *dock = qobject_cast<QDockWidget *>(each))
+            return dock;
+    }
+    return nullptr;
+}
+
+// Whether the user sees `widget`: its window shown and active or not, every tab above it the
+// current one, and its work tab the one its dock group shows.
+bool seen(MainWindow *window, QWidget *widget)
+{
+    if (!widget->isVisible() || widget->window()->isMinimized())
+        return false;
+    for (QWidget *part = widget; !part->isWindow(); part = part->parentWidget()) {
+        QWidget *holder = part->parentWidget();
+        if (auto *stack = qobject_cast<QStackedWidget *>(holder)) {
+            if (stack->currentWidget() != part)
+                return false;
+        }
+    }
+    if (QDockWidget *dock = dockHolding(widget)) {
+        int tab = -1;
+        if (QTabBar *bar = tabOf(window, dock, &tab))
+            return bar->currentIndex() == tab;
+    }
+    return true;
+}
+
+// What every line and text field of every window shows.
+QMap<QPointer<QWidget>, QString> fieldTexts()
+{
+    QMap<QPointer<QWidget>, QString> texts;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QLineEdit *edit : top->findChildren<QLineEdit *>())
+            texts.insert(edit, edit->text());
+        for (QPlainTextEdit *edit : top->findChildren<QPlainTextEdit *>())
+            texts.insert(edit, edit->toPlainText());
+    }
+    return texts;
+}
+
+// A click on another tab than the one showing `field`: of the main window's dock group
+// (`workTab`), else of the nearest tabs above the field; false where there is none.
+bool clickAnotherTab(QWidget *field, bool workTab, MainWindow *window)
+{
+    QTabBar *bar = nullptr;
+    int shown = -1;
+    if (workTab) {
+        bar = tabOf(window, dockHolding(field), &shown);
+    } else {
+        for (QWidget *each = field->parentWidget(); each && !bar; each = each->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(each)) {
+                bar = tabs->tabBar();
+                shown = tabs->currentIndex();
+            }
+        }
+    }
+    if (!bar || bar->count() < 2)
+        return false;
+    const int next = shown == 0 ? 1 : 0;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(next).center());
+    return true;
+}
+
+// The number of rows of every table of the main database, by table.
+QMap<QString, int> storedRows()
+{
+    QMap<QString, int> rows;
+    for (const QString &table : mainDatabase.tables()) {
+        QSqlQuery query(mainDatabase);
+        if (query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next())
+            rows.insert(table, query.value(0).toInt());
+    }
+    return rows;
+}
+
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString name;
+};
+
+} // namespace
+
+class TestRefusedWalk : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScreenFit::ProgramOnScreen program;
+    ScreenFit::WindowOpeners openers{program};
+
+    // The keys after the refusal, each given to the window the keyboard is in, as the
+    // keyboard gives them; each one's receiver is seen by the user. The questions and
+    // messages they bring are answered "Нет" or Ok, each owned by a window shown.
+    void pressKeysWhereTheKeyboardIs()
+    {
+        const QList<Key> keys{{Qt::Key_7, Qt::NoModifier, QStringLiteral("7")},
+                              {Qt::Key_7, Qt::NoModifier, QStringLiteral("7")},
+                              {Qt::Key_D, Qt::AltModifier, QStringLiteral("Alt+D")},
+                              {Qt::Key_R, Qt::AltModifier, QStringLiteral("Alt+R")},
+                              {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("Esc")}};
+        MessageBoxOwners boxes;
+        DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::No,
+                                 QMessageBox::No, QMessageBox::No});
+        for (const Key &key : keys) {
+            // A message box gone, the window manager gives the keyboard back to the window
+            // below it; the offscreen platform gives it to none.
+            if (!QGuiApplication::focusWindow()) {
+                QWidget *below = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                   : program.window.get();
+                below->activateWindow();
+                (void)QTest::qWaitForWindowActive(below);
+            }
+            QWindow *keyboard = QGuiApplication::focusWindow();
+            QVERIFY2(keyboard, qPrintable(key.name));
+            QWidget *receiver = QApplication::focusWidget();
+            if (receiver && !receiver->window()->windowHandle()->isAncestorOf(keyboard)
+                && receiver->window()->windowHandle() != keyboard)
+                receiver = nullptr;
+            const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ')
+                                                 + receiver->objectName()
+                                           : QStringLiteral("<no widget>");
+            QVERIFY2(!receiver || seen(program.window.get(), receiver),
+                     qPrintable(key.name + QStringLiteral(" lands in a window not shown: ") + where));
+            const int shownBefore = boxes.owners.size();
+            QTest::keyClick(keyboard, key.key, key.modifiers);
+            QTest::qWait(50);
+            QApplication::processEvents();
+            for (int box = shownBefore; box < boxes.owners.size(); ++box) {
+                QWidget *owner = boxes.owners.at(box);
+                QVERIFY2(!owner || seen(program.window.get(), owner),
+                         qPrintable(key.name + QStringLiteral(" answered from a window not shown: ") + boxes.texts.at(box)));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        initMonthNames();
+        registerBuiltInWindows();
+        QVERIFY(program.dir.isValid());
+    }
+
+    void init()
+    {
+        OPEN_DEMO_FOR_PROGRAM(program.dir.path());
+        QVERIFY(program.start());
+    }
+
+    void cleanup()
+    {
+        {
+            DialogAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes});
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top != program.window.get() && top->isVisible())
+                    top->close();
+            }
+            QApplication::closeAllWindows();
+        }
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != program.window.get())
+                top->deleteLater();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        program.close();
+    }
+
+    void refusedFieldThenElsewhere_data()
+    {
+        QTest::addColumn<QString>("opens");  // a work tab's code, a menu entry or a panels' window
+        QTest::addColumn<QString>("part");   // the panel of the field
+        QTest::addColumn<QString>("kind");   // what the field refuses
+        QTest::addColumn<QString>("leave");  // where the user goes next
+        const struct
+        {
+            const char *opens;
+            const char *part;
+            const char *kind;
+            const char *leave;
+        } rows[] = {
+            {"1", "PanelZvInspectionSheets", "date", "work tab"},
+            {"2", "PanelWorkPlan", "date", "work tab"},
+            {"2", "PanelZvWorkPlanManageExps", "figure", "work tab"},
+            {"2", "PanelZvWorkPlanManageExps", "figure", "inner tab"},
+            {"2", "PanelWorkPlanConstExps", "figure", "work tab"},
+            {"2", "PanelWorkPlanConstExps", "figure", "inner tab"},
+            {"3", "PanelOrderHead", "date", "work tab"},
+            {"3", "PanelOrderHead", "date", "inner tab"},
+            {"3", "PanelOrderHead", "figure", "work tab"},
+            {"3", "PanelOrderLines", "figure", "work tab"},
+            {"3", "PanelOrderLines", "figure", "inner tab"},
+            {"5", "PanelSmetaHead", "date", "work tab"},
+            {"5", "PanelSmetaHead", "date", "inner tab"},
+            {"6", "PanelRegularWork", "figure", "work tab"},
+            {"actJobs", "PanelZvJobs", "figure", "window"},
+            {"actKoeff", "PanelKoeff", "date", "window"},
+            {"actKoeff", "PanelKoeff", "figure", "window"},
+            {"actMaterialPrice", "PanelMaterialPrice", "date", "window"},
+            {"actMaterialPrice", "PanelMaterialPrice", "figure", "window"},
+            {"actMaterialRest", "PanelMaterialRest", "date", "window"},
+            {"actMaterialRest", "PanelMaterialRest", "figure", "window"},
+            {"actPersons", "PanelPersons", "date", "window"},
+            {"actServices", "PanelZvServices", "figure", "window"},
+            {"actSmetaIndex", "PanelSmetaIndex", "date", "window"},
+            {"actSmetaIndex", "PanelSmetaIndex", "figure", "window"},
+            {"order status", "PanelOrderStatus", "date", "window"},
+            {"work-plan jobs", "PanelWorkPlanLines", "figure", "window"},
+            {"materials calculator", "PanelJobMaterials", "figure", "window"},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s %s %s, %s", row.opens, row.part, row.kind, row.leave)
+                << QString::fromLatin1(row.opens) << QString::fromLatin1(row.part) << QString::fromLatin1(row.kind)
+                << QString::fromLatin1(row.leave);
+        }
+    }
+
+    // A refused value typed into a field of a work tab (another work tab open beside it), a
+    // book's window or a panel's dialog; then another work tab clicked, another of the
+    // window's own tabs clicked, or the window it was opened from activated; Return on what
+    // it tells, and keys as the keyboard gives them: they act only where the user looks; a
+    // field out of view shows what it showed, and nothing stored is gone or added.
+    void refusedFieldThenElsewhere()
+    {
+        QFETCH(QString, opens);
+        QFETCH(QString, part);
+        QFETCH(QString, kind);
+        QFETCH(QString, leave);
+        program.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.window.get()));
+        const bool workTab = opens.size() == 1;
+        const QString other = opens == QLatin1String("3") ? QStringLiteral("5") : QStringLiteral("3");
+        if (workTab)
+            QVERIFY(openers.openedDock(other));
+        QPointer<QWidget> area;
+        {
+            DialogAnswerer told;
+            area = workTab ? openers.openedDock(opens) : openers.open(opens);
+        }
+        QVERIFY(area);
+        QVERIFY(settled(area));
+        QLineEdit *field = refusingField(area, part, kind);
+        QVERIFY2(field, "no such field");
+        const QMap<QString, int> rowsBefore = storedRows();
+        typeOver(field, refusedText(kind));
+        QCOMPARE(field->text(), refusedText(kind));
+        {
+            DialogAnswerer answerer;
+            if (leave == QLatin1String("window")) {
+                QVERIFY(openers.opener);
+                openers.opener->activateWindow();
+                QTest::qWait(200);
+            } else {
+                QVERIFY(clickAnotherTab(field, leave == QLatin1String("work tab"), program.window.get()));
+                QTRY_VERIFY(!answerer.titles.isEmpty());
+                QCOMPARE(answerer.titles.value(0), QStringLiteral("Ошибка ввода"));
+                QTest::qWait(100);
+            }
+            QApplication::processEvents();
+        }
+        const QMap<QPointer<QWidget>, QString> shownBefore = fieldTexts();
+        pressKeysWhereTheKeyboardIs();
+        const QMap<QPointer<QWidget>, QString> shownAfter = fieldTexts();
+        for (auto each = shownBefore.cbegin(); each != shownBefore.cend(); ++each) {
+            QWidget *shown = each.key();
+            if (shown && !seen(program.window.get(), shown))
+                QVERIFY2(shownAfter.value(each.key()) == each.value(),
+                         qPrintable(QStringLiteral("a field out of view changed: ") + shown->objectName()
+                                    + QStringLiteral(" «") + each.value() + QStringLiteral("» → «")
+                                    + shownAfter.value(each.key()) + QStringLiteral("»")));
+        }
+        QCOMPARE(storedRows(), rowsBefore);
+    }
+};
+
+START_UP_ROAD_TEST_MAIN(TestRefusedWalk)
+#include "tst_db_refusedwalk.moc"
