@@ -10,14 +10,14 @@
 
 #include "errdialog.h"
 #include "russianlocale.h"
-#include "sqliteconnection.h"
+#include "statementtrace.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSqlError>
 
-#include <sqlite3.h>
+#include <memory>
 
 using namespace OrderTest;
 
@@ -89,27 +89,13 @@ public:
         if (TestDb::isPostgres())
             before = rolledBack();
         else
-            sqlite3_trace_v2(sqliteHandle(mainDatabase), SQLITE_TRACE_STMT, &record, this);
+            trace.reset(new StatementTrace);
     }
 
-    ~StatementsMeetingTheHold()
-    {
-        if (!TestDb::isPostgres())
-            sqlite3_trace_v2(sqliteHandle(mainDatabase), 0, nullptr, nullptr);
-    }
-
-    int count() const { return TestDb::isPostgres() ? rolledBack() - before : int(traced.size()); }
-
-    QStringList traced;
+    int count() const { return trace ? int(trace->statements.size()) : rolledBack() - before; }
+    QStringList traced() const { return trace ? trace->statements : QStringList(); }
 
 private:
-    static int record(unsigned, void *self, void *statement, void *)
-    {
-        static_cast<StatementsMeetingTheHold *>(self)->traced
-            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
-        return 0;
-    }
-
     // The server's count, with this session's own failures counted in (sent at once).
     static int rolledBack()
     {
@@ -123,6 +109,7 @@ private:
         return query.value(0).toInt();
     }
 
+    std::unique_ptr<StatementTrace> trace;
     int before = 0;
 };
 
@@ -251,7 +238,7 @@ private slots:
         // waited the hold out.
         QVERIFY2(met.count() == 1, qPrintable(QStringLiteral("%1 statements: %2")
                                                   .arg(met.count())
-                                                  .arg(met.traced.join(QStringLiteral("\n")))));
+                                                  .arg(met.traced().join(QStringLiteral("\n")))));
         const QList<QErrDialog *> dialogs = shownErrorDialogs();
         QCOMPARE(dialogs.size(), 1);
         QErrDialog *dialog = dialogs.first();
