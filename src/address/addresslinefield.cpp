@@ -1,6 +1,7 @@
 #include "addresslinefield.h"
 
 #include "compositeinput.h"
+#include "textlimits.h"
 #include "typedinput.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,9 @@ AddressLineField::AddressLineField(QWidget *parent, const QString &objectName, i
 
     edAddress = new QLineEdit(this);
     edAddress->setObjectName(QStringLiteral("edAddress"));
-    edAddress->setMaxLength(250);
+    // A text longer than the column holds (pasted, or built by the dialog) is refused
+    // whole, naming the field, never cut.
+    TextLimits::limitToColumn(edAddress, QStringLiteral("Addresses"), QStringLiteral("Address"));
     if (options & TextTakesFocus)
         setFocusProxy(edAddress);
     else

@@ -18,6 +18,7 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSqlQuery>
 
@@ -336,6 +337,9 @@ QList<ColumnTexts::Text> PanelPersons::columnTexts() const
             {tr("Квартира"), ofAddress, address.flat, addresses, QStringLiteral("Flat"), addressField},
             {tr("Комната"), ofAddress, address.room, addresses, QStringLiteral("Room"), addressField},
             {tr("Индекс"), ofAddress, address.postalIndex, addresses, QStringLiteral("Postal_Index"), addressField},
+            // The address as one line, as the dialog built it or as pasted.
+            {lblAddress->text(), QString(), adrAddress->edAddress->text(), addresses, QStringLiteral("Address"),
+             addressField},
             {edIdentityCard->lblNumber->text(), QString(), edIdentityCard->edNumber->text(), cards,
              QStringLiteral("Paper_Number"), edIdentityCard->edNumber},
             {edIdentityCard->lblPlace->text(), QString(), edIdentityCard->cmbPlace->currentText(), cards,

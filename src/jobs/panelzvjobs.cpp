@@ -114,7 +114,22 @@ QString PanelZvJobs::nameAndParent() const
 QString PanelZvJobs::hierarchyCode() const
 {
     const int level = deepestTypedLevel();
-    return sqlValue(jobHierarchyCode(level == 0 ? QString() : levelCode(level - 1), typedNumber(), level));
+    const QString parent = level == 0 ? QString() : levelCode(level - 1);
+    const QString own = jobHierarchySegments(typedNumber(), level).join(QString());
+    const QString code = jobHierarchyCode(parent, typedNumber(), level);
+    // A section that is gone gives no code of its own: a row kept under it keeps the place
+    // in the sort it was stored with, its section's part of its stored code (the picker shows
+    // it nearer the top than the depth it was stored at).
+    if (level > 0 && code == own && parent == variantText(loadedPlace.value(QStringLiteral("hierarchy_key")))) {
+        const QString stored = variantText(loadedPlace.value(QStringLiteral("hierarchy_code")));
+        for (int depth = pickerLevels - 1; depth >= level; --depth) {
+            const QString storedOwn = jobHierarchySegments(loadedNumber, depth).join(QString());
+            if (stored.endsWith(storedOwn))
+                return sqlValue(stored.left(stored.size() - storedOwn.size())
+                                + jobHierarchySegments(typedNumber(), depth).join(QString()));
+        }
+    }
+    return sqlValue(code);
 }
 
 bool PanelZvJobs::figuresNotNegative()
@@ -414,6 +429,7 @@ void PanelZvJobs::fillFields(QSqlQuery query)
     DecimalFields::putValue(edWorkerCategory, variantText(query.value(16)));
     edComment->setPlainText(variantText(query.value(17)));
     loadedPlace = LoadedRow::fromQuery(query, {QStringLiteral("hierarchy_key"), QStringLiteral("hierarchy_code")});
+    loadedNumber = variantText(query.value(2)).trimmed();
     copiedJob.clear();
 
     currentJobKey = cmbList->currentCode();
@@ -482,7 +498,8 @@ void PanelZvJobs::operateClearing()
 
 void PanelZvJobs::operateSaving()
 {
-    if (levelText(0).trimmed().isEmpty()) {
+    // A section that is gone, marked at the top of the picker, fills it as well.
+    if (levelText(0).trimmed().isEmpty() && !cmbJobName->cmbName[0]->showsUnlistedCode()) {
         WindowMessage::critical(this, tr("Ошибка"), tr("Не заполнено обязательное значение!"));
         cmbJobName->cmbName[0]->setFocus();
         return;

@@ -161,6 +161,8 @@ private:
     RowReferences references;
     // hierarchy_key and hierarchy_code of the loaded row, read with its other values.
     LoadedRow loadedPlace;
+    // The number of the row shown, as stored.
+    QString loadedNumber;
     // The sections the list shows the rows of ("c0" to "c2", the picker's levels 0 to 2), as
     // the user picked them or a clearing left them: the picker shows the loaded row's own
     // chain, which never narrows the list read anew.

@@ -1,6 +1,7 @@
 #include "paneldocuments.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "documentopener.h"
 #include "qpathlineedit.h"
@@ -58,7 +59,7 @@ void PanelDocuments::createWidgets()
     edFileName = new QPathLineEdit(this, QPathLineEdit::ChooseFile, tr("Выберите документ"), tr(allFilesFilter));
     edFileName->edPath->setObjectName(QStringLiteral("edFileName"));
     // A path is kept whole, however deep its folder lies: the column holds any length.
-    edFileName->edPath->setMaxLength(32767);
+    TextLimits::limit(edFileName->edPath, 0);
     edFileName->setProperty("necessary", tr("Введите имя файла"));
 
     lblDescription = RefBookForm::label(this, QStringLiteral("lblDescription"), tr("Описание"), false);
@@ -228,7 +229,12 @@ void PanelDocuments::cmbChange()
     const QString statement =
         QStringLiteral("SELECT document_key FROM %3zv_scanned_documents WHERE Order_key = %1 AND Document_Type = %2")
             .arg(sqlValue(orderKey), sqlValue(cmbDocumentType->currentText()), tablePrefix);
-    if (query.exec(statement) && query.next()) {
+    // A failed read (told) takes no link for none.
+    if (!execRead(query, statement)) {
+        ::errorMessage(this, query);
+        return;
+    }
+    if (query.next()) {
         const QString key = variantText(query.value(0));
         QAbstractItemModel *list = tblReference->model();
         for (int row = 0; list && row < list->rowCount(); ++row) {

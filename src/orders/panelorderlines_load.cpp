@@ -162,7 +162,10 @@ bool PanelOrderLines::loadJob(int index)
     showJobInPicker(jobKey);
     // A job gone from the directory stays the rows' job, marked in the picker: another job
     // chosen there is taken by the same rows.
-    rowsJobUnlisted = jobHierarchy->currentKey() != jobKey || jobHierarchy->cmbName[0]->showsUnlistedCode();
+    // (A job under a section that is gone is the directory's all the same: the picker marks
+    // the section alone.)
+    rowsJobUnlisted = jobHierarchy->currentKey() != jobKey
+        || (jobHierarchy->cmbName[0]->showsUnlistedCode() && jobHierarchy->cmbName[0]->currentCode() == jobKey);
     planLineKey = keys[0];
     factLineKey = keys[1];
     lineKeysJob = jobKey;

@@ -1,6 +1,7 @@
 #include "panelorderstatus.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "displaylayout.h"
 #include "dlgzvbrigades.h"
@@ -539,9 +540,10 @@ QString PanelOrderStatus::showStoredAnew()
 
 QString PanelOrderStatus::requestNow() const
 {
+    // A read the busy database stops keeps the name known before.
     QSqlQuery request(mainDatabase);
-    if (request.exec(QStringLiteral("SELECT order_number, order_date FROM %2ZV_Orders WHERE order_key = %1")
-                         .arg(sqlValue(orderKey), tablePrefix))
+    if (execRead(request, QStringLiteral("SELECT order_number, order_date FROM %2ZV_Orders WHERE order_key = %1")
+                              .arg(sqlValue(orderKey), tablePrefix))
         && request.next())
         requestName = tr("№ %1 от %2").arg(variantText(request.value(0)), RefBookDates::shownText(request.value(1)));
     return requestName;
@@ -551,8 +553,8 @@ QString PanelOrderStatus::shownRecordFateText(bool deleted) const
 {
     // The lines go with their request: a request deleted is told as such, not as its line.
     QSqlQuery request(mainDatabase);
-    if (request.exec(QStringLiteral("SELECT order_key FROM %2ZV_Orders WHERE order_key = %1")
-                         .arg(sqlValue(orderKey), tablePrefix))
+    if (execRead(request, QStringLiteral("SELECT order_key FROM %2ZV_Orders WHERE order_key = %1")
+                              .arg(sqlValue(orderKey), tablePrefix))
         && !request.next())
         return tr("Заявку %1 удалил другой пользователь.").arg(requestName);
     return QReferencePanel::shownRecordFateText(deleted);
@@ -749,8 +751,8 @@ bool PanelOrderStatus::execTouchingRow(const QString &statement)
 bool PanelOrderStatus::requestNumberFree()
 {
     QSqlQuery stored(mainDatabase);
-    if (!stored.exec(QStringLiteral("SELECT order_number FROM %2ZV_Orders WHERE order_key = %1")
-                         .arg(sqlValue(orderKey), tablePrefix))) {
+    if (!execRead(stored, QStringLiteral("SELECT order_number FROM %2ZV_Orders WHERE order_key = %1")
+                              .arg(sqlValue(orderKey), tablePrefix))) {
         ::errorMessage(this, stored);
         return false;
     }

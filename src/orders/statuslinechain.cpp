@@ -1,6 +1,7 @@
 #include "statuslinechain.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "orderstatuses.h"
 #include "refbookdates.h"
@@ -73,7 +74,7 @@ bool StatusLineChain::read(QWidget *parent, const QString &orderKey)
 {
     lines.clear();
     QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT OL.line_key, OL.status_key, OL.date_start, OL.time_start, OL.date_end, "
+    if (!execRead(query, QStringLiteral("SELECT OL.line_key, OL.status_key, OL.date_start, OL.time_start, OL.date_end, "
                                    "OL.time_end, OL.worker_key, OL.brigade_key, case when OL.brigade_key IS NOT NULL "
                                    "then ZB.brigade_name else JTE.element_name end, OL.comment FROM %2ZV_Orders_log OL "
                                    "LEFT JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = OL.worker_key "

@@ -183,6 +183,8 @@ void PanelHierarchy::setKey(const QString &key)
         cmbName[i]->setFocus();
         // A level read again when it lacks the node (one added since).
         cmbName[i]->selectIfListed(path.at(i));
+        if (i == 0 && levels > 1 && cmbName[0]->currentIndex() < 0 && !path.at(0).isEmpty() && !path.at(1).isEmpty())
+            holdGoneSection(path.at(0));
         if (i > keyDepth + 1) {
             cmbName[i]->hide();
             cmbName[i]->setCurrentIndex(-1);
@@ -206,11 +208,22 @@ void PanelHierarchy::chooseKey(const QString &key)
         TypedInput::mark(cmbName[level]);
 }
 
+void PanelHierarchy::holdGoneSection(const QString &section)
+{
+    // The node is there, but the section above it is gone (another user deleted it): the
+    // section stays at the top, marked "нет в списке", with the rows still under it below,
+    // so that the node is shown by its name and a save keeps the section it names.
+    disconnectLevel(0);
+    cmbName[0]->select(section);
+    connectLevel(0);
+    cmbNameChange(0);
+}
+
 void PanelHierarchy::holdUnlistedKey(const QString &key)
 {
-    // No node of the tree, or one whose chain no longer reaches the top (another user deleted
-    // it, or a section above it): the key stays chosen in the top level, marked "нет в списке"
-    // as every drop-down marks a code it lacks, until the user chooses another.
+    // No node of the tree (another user deleted it): the key stays chosen in the top level,
+    // marked "нет в списке" as every drop-down marks a code it lacks, until the user chooses
+    // another.
     for (int i = 1; i < levels; ++i) {
         cmbName[i]->hide();
         cmbName[i]->setCurrentIndex(-1);

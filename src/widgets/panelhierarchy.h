@@ -18,10 +18,11 @@ public:
                    const QString &keyColumn, const QString &parentColumn);
 
     QString currentKey();
-    // Shows the path from the top down to `key`. A key that is no node of the tree reached
-    // from the top (the record another user deleted, or a section above it) is kept all the
-    // same: the top level holds it, marked "нет в списке", and currentKey() gives it until the
-    // user chooses another, so that a save the user did not touch here keeps it.
+    // Shows the path from the top down to `key`. A key that is no node of the tree (the
+    // record another user deleted) is kept all the same: the top level holds it, marked "нет
+    // в списке", and currentKey() gives it until the user chooses another, so that a save the
+    // user did not touch here keeps it. A node whose section above is gone is shown by its
+    // name under that section, which the top level holds marked the same way.
     void setKey(const QString &key);
     // The node the user chose by another road than the levels' lists (a search): shown as
     // setKey shows it, and, when it is another than the one shown, the user's choice (the
@@ -56,4 +57,5 @@ private:
     void disconnectLevel(int level);
     int levelOf(QObject *object) const;
     void holdUnlistedKey(const QString &key);
+    void holdGoneSection(const QString &section);
 };

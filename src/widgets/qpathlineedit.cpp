@@ -3,6 +3,7 @@
 #include "compositeinput.h"
 #include "programfolder.h"
 #include "qsellineedit.h"
+#include "textlimits.h"
 #include "typedinput.h"
 
 #include <QFileDialog>
@@ -18,7 +19,7 @@ QPathLineEdit::QPathLineEdit(QWidget *parent, int flags, QString caption, QStrin
 
     edPath = new QSelLineEdit(this, 0);
     edPath->setObjectName(QStringLiteral("edPath"));
-    edPath->setMaxLength(250);
+    TextLimits::limit(edPath, 250);
     setFocusProxy(edPath);
     mainHLayout->addWidget(edPath);
 

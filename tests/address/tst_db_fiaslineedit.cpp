@@ -6,6 +6,7 @@
 
 #include "keyfilter.h"
 #include "qmodmainwindow.h"
+#include "textlimits.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -102,7 +103,7 @@ private slots:
     {
         Host host;
         QCOMPARE(host.edit->objectName(), QStringLiteral("QFIASAddressLineEdit"));
-        QCOMPARE(host.edit->edAddress->maxLength(), 250);
+        QCOMPARE(TextLimits::columnLength(host.edit->edAddress), 255);
         QCOMPARE(host.edit->edAddress->focusPolicy(), Qt::NoFocus);
         QCOMPARE(host.edit->focusProxy(), host.edit->pbAddress);
         QCOMPARE(host.edit->pbClear->focusPolicy(), Qt::NoFocus);

@@ -11,6 +11,7 @@
 #include "guifunctions.h"
 #include "keyfilter.h"
 #include "qmodmainwindow.h"
+#include "textlimits.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -84,7 +85,8 @@ private slots:
         QCOMPARE(edit->edAddress->focusPolicy(), Qt::NoFocus);
         QCOMPARE(edit->pbClear->focusPolicy(), Qt::NoFocus);
         QCOMPARE(edit->focusProxy(), edit->pbAddress);
-        QCOMPARE(edit->edAddress->maxLength(), 250);
+        // The column's limit, which refuses a longer text whole (the line edit's own cut it).
+        QCOMPARE(TextLimits::columnLength(edit->edAddress), 255);
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), edit->pbAddress);

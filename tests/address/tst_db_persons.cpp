@@ -652,6 +652,7 @@ private slots:
         };
         QTest::newRow("postal index") << "edPostalIndex" << true << 50 << refusal("«Индекс» адреса", 50);
         QTest::newRow("flat") << "edFlat" << true << 50 << refusal("«Квартира» адреса", 50);
+        QTest::newRow("address line") << "edAddress" << false << 255 << refusal("«Адрес»", 255);
         QTest::newRow("middle name") << "edMiddleName" << false << 50 << refusal("«Отчество»", 50);
         QTest::newRow("document number") << "edNumber" << false << 16 << refusal("«Серия и № документа»", 16);
         QTest::newRow("issued by") << "cmbPlace" << false << 255 << refusal("«Выдан»", 255);

@@ -6,35 +6,11 @@
 #include "smetadock.h"
 
 #include "cutsession.h"
-#include "sqliteconnection.h"
+#include "statementtrace.h"
 
 #include <memory>
 
-#include <sqlite3.h>
-
 using SmetaTest::SmetaDock;
-
-namespace {
-
-// The statements the main SQLite connection runs while it lives.
-class StatementTrace
-{
-public:
-    StatementTrace() { sqlite3_trace_v2(sqliteHandle(mainDatabase), SQLITE_TRACE_STMT, &record, this); }
-    ~StatementTrace() { sqlite3_trace_v2(sqliteHandle(mainDatabase), 0, nullptr, nullptr); }
-
-    QStringList statements;
-
-private:
-    static int record(unsigned, void *self, void *statement, void *)
-    {
-        static_cast<StatementTrace *>(self)->statements
-            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
-        return 0;
-    }
-};
-
-} // namespace
 
 class TestSmetaSaving : public QObject
 {

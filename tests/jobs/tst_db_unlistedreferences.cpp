@@ -8,6 +8,7 @@
 #include "jobsfixtures.h"
 #include "jobsform.h"
 #include "jobstesting.h"
+#include "peerstatements.h"
 
 #include "dlgmaterialprice.h"
 #include "dlgmaterialrest.h"
@@ -109,6 +110,42 @@ private slots:
         QCOMPARE(RefBook::rows("SELECT job_line_key, job_key, element_key, norm_by, reason_key, reason_name FROM "
                                "zv_job_lines ORDER BY 1"),
                  stored);
+    }
+
+    void jobUnderAGoneSection_data()
+    {
+        QTest::addColumn<bool>("readAnew");  // Alt+R after the deletion, else saved as shown
+        QTest::newRow("read anew") << true;
+        QTest::newRow("saved as shown") << false;
+    }
+
+    // Another user deletes the section of the job shown (by SQL: the directory refuses a
+    // section with rows). Read anew, the picker shows the job by its name under the section,
+    // marked "нет в списке" at the top; the job's full name changed and saved, the job keeps
+    // its name, its section and its place in the sort, as stored; so does its neighbour.
+    void jobUnderAGoneSection()
+    {
+        QFETCH(bool, readAnew);
+        const QString job4 = JobsTesting::storedJob("4");
+        const QString job5 = JobsTesting::storedJob("5");
+        JobsForm form;
+        QVERIFY(form.clickKey("4"));
+        QVERIFY(otherUserRuns("DELETE FROM zv_jobs WHERE job_key = 3"));
+        DialogAnswerer answerer;
+        if (readAnew) {
+            form.press(Qt::Key_R, Qt::AltModifier);
+            QVERIFY(markedUnlisted(form.level(0), "3"));
+            QCOMPARE(form.level(1)->currentCode(), QStringLiteral("4"));
+            QCOMPARE(form.level(1)->currentText(), QStringLiteral("Разборка рулонных"));
+            QVERIFY(!form.level(1)->showsUnlistedCode());
+        }
+        form.type(form.jobs()->edJobNameFull, QStringLiteral("Разборка рулонных кровель"));
+        form.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(JobsTesting::storedJob("4"), job4);
+        QCOMPARE(JobsTesting::storedJob("5"), job5);
+        QCOMPARE(RefBook::value("SELECT job_name_full FROM zv_jobs WHERE job_key = 4"),
+                 QStringLiteral("Разборка рулонных кровель"));
     }
 
     void datedRowOfMissingMaterial_data()

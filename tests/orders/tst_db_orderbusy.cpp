@@ -10,11 +10,14 @@
 
 #include "errdialog.h"
 #include "russianlocale.h"
+#include "statementtrace.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSqlError>
+
+#include <memory>
 
 using namespace OrderTest;
 
@@ -71,6 +74,43 @@ private:
     }
 
     QSqlDatabase db;
+};
+
+// The statements of this user's connection that met the database held since the count
+// began: on SQLite (the whole file held, so that each statement run fails there) every
+// statement run, traced; on PostgreSQL the transactions rolled back in the database, as
+// the server counts them (each failed read of this user is one; the other user's open
+// transaction ends only after the count).
+class StatementsMeetingTheHold
+{
+public:
+    StatementsMeetingTheHold()
+    {
+        if (TestDb::isPostgres())
+            before = rolledBack();
+        else
+            trace.reset(new StatementTrace);
+    }
+
+    int count() const { return trace ? int(trace->statements.size()) : rolledBack() - before; }
+    QStringList traced() const { return trace ? trace->statements : QStringList(); }
+
+private:
+    // The server's count, with this session's own failures counted in (sent at once).
+    static int rolledBack()
+    {
+        QSqlQuery query(mainDatabase);
+        if (!query.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"))
+            || !query.exec(QStringLiteral("SELECT xact_rollback FROM pg_stat_database WHERE datname = current_database()"))
+            || !query.next()) {
+            qWarning("%s", qPrintable(query.lastError().text()));
+            return -1000;
+        }
+        return query.value(0).toInt();
+    }
+
+    std::unique_ptr<StatementTrace> trace;
+    int before = 0;
 };
 
 // This user's statements wait a moment only for what another user holds, as an
@@ -191,8 +231,14 @@ private slots:
         QVERIFY(other.hold(held));
 
         MessageBoxAnswerer answerer;
+        StatementsMeetingTheHold met;
         shown.refresh();
         QCOMPARE(answerer.texts, QStringList());
+        // The action stopped at its first read that found the database busy: no other read
+        // waited the hold out.
+        QVERIFY2(met.count() == 1, qPrintable(QStringLiteral("%1 statements: %2")
+                                                  .arg(met.count())
+                                                  .arg(met.traced().join(QStringLiteral("\n")))));
         const QList<QErrDialog *> dialogs = shownErrorDialogs();
         QCOMPARE(dialogs.size(), 1);
         QErrDialog *dialog = dialogs.first();

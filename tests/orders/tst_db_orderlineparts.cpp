@@ -183,6 +183,32 @@ private slots:
                                                                                       || way == QLatin1String("volume"));
     }
 
+    // Another user deletes the section of the job shown (by SQL: the directory refuses a
+    // section with rows). Read anew, the picker shows the job by its name under the section,
+    // which alone is marked "нет в списке"; a volume typed and Ok keep the job.
+    void jobUnderAGoneSection()
+    {
+        LinesPanel panel;
+        QVERIFY(panel.openJob(QStringLiteral("3")));
+        QVERIFY(otherUserRuns(QStringLiteral("DELETE FROM zv_jobs WHERE job_key = 1")));
+        panel.press(Qt::Key_R, Qt::AltModifier);
+        QPopComboBox *section = panel.lines->jobHierarchy->cmbName[0];
+        QPopComboBox *job = panel.lines->jobHierarchy->cmbName[1];
+        QCOMPARE(section->currentCode(), QStringLiteral("1"));
+        QVERIFY(section->showsUnlistedCode());
+        QCOMPARE(section->lineEdit()->placeholderText(), QStringLiteral("нет в списке"));
+        QCOMPARE(job->currentCode(), QStringLiteral("3"));
+        QCOMPARE(job->currentText(), QStringLiteral("Ремонт желобов"));
+        QVERIFY(!job->showsUnlistedCode());
+        DialogAnswerer answerer;
+        panel.typeNumber("edVolumePlan", "4");
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(rows("SELECT line_key, plan, job_key, volume FROM ZV_Order_Lines WHERE line_key IN (1, 2) "
+                      "ORDER BY line_key"),
+                 (QStringList{"1|0|3|4", "2|1|3|3"}));
+    }
+
     // A material of the job gone from the book is listed and marked; its line can be deleted.
     void materialGoneFromBook()
     {

@@ -232,8 +232,10 @@ void TestDbHierarchy::setKeyShowsPath_data()
     QTest::newRow("empty key") << "" << "1000" << QStringList{"", "", "", ""} << 4 << -1;
     // A key of no node (the record another user deleted) stays chosen, alone in the top level.
     QTest::newRow("unknown key") << "999" << "1000" << QStringList{"999", "", "", ""} << 4 << 0;
-    // A node whose section above is gone: no chain reaches it from the top; kept the same way.
-    QTest::newRow("node under a missing section") << "5000" << "1000" << QStringList{"5000", "", "", ""} << 4 << 0;
+    // A node whose section above is gone: shown by its name under the section, which the top
+    // level holds (marked as the unknown key is).
+    QTest::newRow("node under a missing section")
+        << "5000" << "1110" << QStringList{"777", "5000", "", ""} << 2 << 1;
 }
 
 void TestDbHierarchy::setKeyShowsPath()

@@ -4,12 +4,14 @@
 #include "programfolder.h"
 #include "qpathlineedit.h"
 #include "qsellineedit.h"
+#include "textlimits.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -201,6 +203,8 @@ private slots:
         QCOMPARE(received.count(), 1);
     }
 
+    // Typing stops at 250 characters; a longer path pasted is refused whole with the note
+    // of the limit (the field keeps what it had), never cut to its first 250.
     void pathIsAtMost250Characters()
     {
         openForm(QPathLineEdit::ChooseFolder);
@@ -208,6 +212,13 @@ private slots:
         QTest::keyClicks(path->edPath, QString(300, QLatin1Char('a')));
         QCOMPARE(path->edPath->text().size(), 250);
         QCOMPARE(path->pbPath->focusPolicy(), Qt::NoFocus);
+
+        path->setText(QStringLiteral("/home/user/Документы"));
+        path->edPath->end(false);
+        QToolTip::hideText();
+        pasteText(path->edPath, QStringLiteral("/") + QString(240, QChar(u'ж')));
+        QCOMPARE(path->edPath->text(), QStringLiteral("/home/user/Документы"));
+        QTRY_COMPARE(QToolTip::text(), TextLimits::limitMessage(250));
     }
 };
 
