@@ -526,8 +526,7 @@ QString PanelSmetaHead::unsavedInputWords()
 
 QString PanelSmetaHead::unsavedInputText()
 {
-    const QString words = unsavedInputWords();
-    return words.isEmpty() ? QString() : tr("%1 не сохранены").arg(words.left(1).toUpper() + words.mid(1));
+    return notSavedSentence(unsavedInputWords());
 }
 
 QString PanelSmetaHead::anotherRecordQuestion() const

@@ -399,6 +399,11 @@ QString PanelZvInspectionSheets::unsavedSheetWords()
     return own.isEmpty() ? tr("изменения") : own;
 }
 
+QString PanelZvInspectionSheets::unsavedSheetText()
+{
+    return shownKey.isEmpty() ? QString() : notSavedSentence(unsavedSheetWords());
+}
+
 bool PanelZvInspectionSheets::followersMayGo(const QString &next) const
 {
     return !followers.mayGo || followers.mayGo(next);

@@ -173,6 +173,9 @@ public:
     static QString windowUnsavedWords(QWidget *window);
     // One window's part of such a question: "в окне «Сметы» — изменения сметы №1 …".
     static QString inWindowWords(const QString &title, const QString &words);
+    // The first sentence of a question of one window, of such words: "Изменения сметы №1 …
+    // не сохранены"; empty for none.
+    static QString notSavedSentence(const QString &words);
     // Such a question: "Не сохранены: в окне «…» — …; в окне «…» — …. <action>".
     static QString windowsQuestion(const QStringList &inWindows, const QString &action);
 

@@ -182,6 +182,11 @@ QString QAbstractBasePanel::windowUnsavedWords(QWidget *window)
     return words.join(QStringLiteral(", "));
 }
 
+QString QAbstractBasePanel::notSavedSentence(const QString &words)
+{
+    return words.isEmpty() ? QString() : tr("%1 не сохранены").arg(words.left(1).toUpper() + words.mid(1));
+}
+
 QString QAbstractBasePanel::inWindowWords(const QString &title, const QString &words)
 {
     return tr("в окне «%1» — %2").arg(title, words);

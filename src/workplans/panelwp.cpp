@@ -172,6 +172,11 @@ QString PanelWP::unsavedInputWords()
     return plan.isEmpty() ? tr("новый план работ") : tr("изменения %1").arg(plan);
 }
 
+QString PanelWP::unsavedInputText()
+{
+    return pnlWorkPlan->shownPlanName().isEmpty() ? QString() : notSavedSentence(unsavedInputWords());
+}
+
 void PanelWP::agreeToFollow(const QString &SheetKey)
 {
     agreedSheet = SheetKey.isNull() ? QStringLiteral("") : SheetKey;
