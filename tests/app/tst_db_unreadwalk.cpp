@@ -32,16 +32,30 @@ QString headOfTab(const QString &code)
     return heads.value(code);
 }
 
-// The tables a list's statement reads (FROM and JOIN), as another user holds them.
+// What a window's list is chosen by before it lists anything of the demo: a combo and the
+// name chosen in it.
+QPair<QString, QString> listChoice(const QString &entry)
+{
+    if (entry == QLatin1String("actRegularWork"))
+        return {QStringLiteral("cmbHouse"), QStringLiteral("ул. Ленина д. 12")};
+    return {};
+}
+
+// The tables of the database a list's statement reads (FROM and JOIN), as another user
+// holds them.
 QStringList tablesRead(const QString &statement)
 {
+    const QStringList stored = TestDb::rows(TestDb::isPostgres()
+                                                ? QStringLiteral("SELECT LOWER(tablename) FROM pg_tables "
+                                                                 "WHERE schemaname = current_schema()")
+                                                : QStringLiteral("SELECT LOWER(name) FROM sqlite_master WHERE type = 'table'"));
     QStringList tables;
-    static const QRegularExpression named(QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z_0-9]*)"),
+    static const QRegularExpression named(QStringLiteral("\\b(?:FROM|JOIN)\\s+(?:\\w+\\.)?(\\w+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     auto each = named.globalMatch(statement);
     while (each.hasNext()) {
         const QString table = each.next().captured(1).toLower();
-        if (!tables.contains(table))
+        if (stored.contains(table) && !tables.contains(table))
             tables << table;
     }
     return tables;
@@ -54,22 +68,6 @@ QMap<QString, QString> formTexts(QReferencePanel *panel)
     for (QWidget *field : typeableFields(panel))
         texts.insert(field->objectName(), shownText(field));
     return texts;
-}
-
-// Whether the question names the record the list showed as `listed`: by that text, or a
-// dated, numbered record ("03.12.2026, №1 / …") by its number and date.
-bool namesRecord(const QString &question, const QString &listed)
-{
-    if (question.contains(listed))
-        return true;
-    static const QRegularExpression dated(QStringLiteral("^(\\d\\d\\.\\d\\d\\.\\d{4}), №\\s*([^ /]+)"));
-    const QRegularExpressionMatch match = dated.match(listed);
-    if (!match.hasMatch())
-        return false;
-    const QRegularExpression named(QStringLiteral("№\\s?%1 от %2")
-                                       .arg(QRegularExpression::escape(match.captured(2)),
-                                            QRegularExpression::escape(match.captured(1))));
-    return question.contains(named);
 }
 
 QString mapText(const QMap<QString, QString> &texts)
@@ -144,6 +142,13 @@ private slots:
         if (road == QStringLiteral("›") && !period)
             QSKIP("the window has no period");
         bringIntoView(panel);
+        const QPair<QString, QString> choice = listChoice(entry);
+        if (!choice.first.isEmpty()) {
+            auto *combo = panel->findChild<QPopComboBox *>(choice.first);
+            QVERIFY2(combo, qPrintable(choice.first));
+            combo->selectByName(choice.second);
+            QVERIFY(settled(opened));
+        }
         QVERIFY2(panel->cmbList->count() > 0, "the list holds no record");
         // The list's last record: a new record the roads start proposes no number of its.
         const QString key = panel->cmbList->codeAt(panel->cmbList->count() - 1);
@@ -176,7 +181,12 @@ private slots:
             QApplication::processEvents();
             QVERIFY2(!told.texts.join('|').contains(notSaved), qPrintable(told.texts.join('|')));
         }
-        QVERIFY2(panel->listUnread(), "the list was read");
+        // The regular works list orders beside a form of no record of theirs: their list empty.
+        const bool formShowsRecord = !panel->selectQuery().isEmpty();
+        if (formShowsRecord)
+            QVERIFY2(panel->listUnread(), "the list was read");
+        else
+            QCOMPARE(panel->cmbList->count(), 0);
         QCOMPARE(mapText(formTexts(panel)), mapText(stored));
 
         const QString typed = typedFor(field);
@@ -204,9 +214,15 @@ private slots:
 
         // «Нет»: the text stays, on the record shown.
         const AskedQuestions kept = answerQuestions(act, false, {}, true, 100);
+        if (kept.texts.isEmpty() && !formShowsRecord) {
+            // A road of the regular works that leaves their form as it is asks nothing.
+            QVERIFY(stillOpen());
+            QCOMPARE(mapText(formTexts(panel)), mapText(typedForm));
+            return;
+        }
         QVERIFY2(kept.texts.size() == 1, qPrintable(kept.texts.join('|')));
         QVERIFY2(kept.texts.first().contains(notSaved), qPrintable(kept.texts.first()));
-        QVERIFY2(namesRecord(kept.texts.first(), name), qPrintable(name + QStringLiteral(" not named: ") + kept.texts.first()));
+        QVERIFY2(!formShowsRecord || namesRecord(kept.texts.first(), name), qPrintable(name + QStringLiteral(" not named: ") + kept.texts.first()));
         QVERIFY(kept.noPreselected);
         QVERIFY2(stillOpen(), qPrintable(QStringLiteral("%1 %2").arg(bool(opened)).arg(opened && opened->isVisible())));
         QCOMPARE(mapText(formTexts(panel)), mapText(typedForm));
@@ -223,7 +239,12 @@ private slots:
         QVERIFY(stillOpen());
         if (road == QLatin1String("Alt+R")) {
             QVERIFY(!panel->listUnread());
-            QCOMPARE(panel->cmbList->currentCode(), key);
+            if (formShowsRecord)
+                QCOMPARE(panel->cmbList->currentCode(), key);
+            QCOMPARE(mapText(formTexts(panel)), mapText(stored));
+        } else if (panel->cmbList->currentCode() == key) {
+            // Esc outside the name of a job or a brigade shows the record shown anew, as stored.
+            QVERIFY(road == QLatin1String("Esc"));
             QCOMPARE(mapText(formTexts(panel)), mapText(stored));
         } else {
             // A new record: nothing of the old one in it.
