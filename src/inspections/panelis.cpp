@@ -49,6 +49,11 @@ QString PanelIS::unsavedInputWords()
     return pnlInspectionSheets->unsavedSheetWords();
 }
 
+QString PanelIS::unsavedInputText()
+{
+    return pnlInspectionSheets->unsavedSheetText();
+}
+
 bool PanelIS::keepsUnsavedLines(const QString &SheetKey) const
 {
     return pnlInspectionSheetLines->SheetKey == SheetKey && pnlInspectionSheetLines->hasUnsavedLines();

@@ -31,6 +31,8 @@ public:
     QString listQuery() override;
     // The sheet's head and lines in the head's words (PanelZvInspectionSheets::unsavedSheetWords).
     QString unsavedInputWords() override;
+    // The questions of the window's roads name the sheet shown (unsavedSheetText).
+    QString unsavedInputText() override;
 
 signals:
     void GoToWorkPlan(QString SheetKey);

@@ -25,6 +25,7 @@
 #include "storedlinks.h"
 #include "unlistedreference.h"
 #include "textlimits.h"
+#include "unsavedwords.h"
 #include "windowmessage.h"
 
 #include <QApplication>
@@ -403,16 +404,40 @@ void PanelZvHouseConstructions::operateDeletion()
     // material, and its house; without a house chosen the list puts the house before the
     // element.
     if (cmbList->currentIndex() >= 0) {
-        const QString houseName = currentListText(4);
-        QString element = currentListText(0);
-        const QString housePrefix = houseName + QStringLiteral(" : ");
-        if (element.startsWith(housePrefix))
-            element = element.mid(housePrefix.size());
+        QString element;
+        QString houseName;
+        shownRowNames(&element, &houseName);
         deleteQuestion = tr("Удалить запись «%1» (материал «%2») дома «%3» из справочника?")
                              .arg(element, currentListText(2), houseName);
     }
     QReferencePanel::operateDeletion();
     selectHouseAgain(house);
+}
+
+bool PanelZvHouseConstructions::shownRowNames(QString *element, QString *house) const
+{
+    if (formRecordCode().isEmpty())
+        return false;
+    *house = currentListText(4);
+    *element = currentListText(0);
+    const QString housePrefix = *house + QStringLiteral(" : ");
+    if (element->startsWith(housePrefix))
+        *element = element->mid(housePrefix.size());
+    return true;
+}
+
+QString PanelZvHouseConstructions::unsavedInputWords()
+{
+    QString element;
+    QString house;
+    if (!shownRowNames(&element, &house))
+        return QString();
+    return tr("изменения записи «%1» дома «%2»").arg(element, house);
+}
+
+QString PanelZvHouseConstructions::unsavedInputText()
+{
+    return UnsavedWords::sentence(unsavedInputWords());
 }
 
 void PanelZvHouseConstructions::selectHouseAgain(const QString &houseCode)

@@ -51,6 +51,11 @@ public:
     void beforeInsert() override;
     QList<RecordReference> savedReferences() override;
     bool okToDelete() override;
+    // The row shown named in the questions before typed input goes, as the list names it, with
+    // its house ("изменения записи «Фундамент» дома «…»"); a new row, or the house's area
+    // alone, in the window's words.
+    QString unsavedInputWords() override;
+    QString unsavedInputText() override;
     // The comment within the length its column stores.
     bool checkInputExtra() override;
     // A structural element of the house is written only while the house is there and, when
@@ -85,6 +90,9 @@ public slots:
     void operateColumnInfo();
 
 private:
+    // The element and the house of the row the form shows, as the list names them; false for
+    // a new row.
+    bool shownRowNames(QString *element, QString *house) const;
     // Whether the area field holds a figure typed for the house whose area it showed, which
     // no save wrote.
     bool areaTyped() const;

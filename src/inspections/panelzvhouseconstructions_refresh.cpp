@@ -12,7 +12,8 @@ bool PanelZvHouseConstructions::editsUnsaved()
 QString PanelZvHouseConstructions::showStoredAnew()
 {
     const QString told = QReferencePanel::showStoredAnew();
-    if (!cmbHouse->currentCode().isEmpty())
+    // The list not read: the form keeps its row as shown, the house's area with it.
+    if (!cmbHouse->currentCode().isEmpty() && !listUnread())
         GetTotalArea();
     return told;
 }

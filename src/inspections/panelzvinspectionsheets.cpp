@@ -32,6 +32,7 @@
 #include "sqltextbuilders.h"
 #include "unlistedreference.h"
 #include "textlimits.h"
+#include "unsavedwords.h"
 #include "windowmessage.h"
 
 #include <QGridLayout>
@@ -399,6 +400,11 @@ QString PanelZvInspectionSheets::unsavedSheetWords()
 {
     const QString own = unsavedWords(holdsTypedInput(true), unsavedLines());
     return own.isEmpty() ? tr("изменения") : own;
+}
+
+QString PanelZvInspectionSheets::unsavedSheetText()
+{
+    return shownKey.isEmpty() ? QString() : UnsavedWords::sentence(unsavedSheetWords());
 }
 
 bool PanelZvInspectionSheets::followersMayGo(const QString &next) const

@@ -75,6 +75,9 @@ public:
     // windows ("изменения ведомости осмотра «…» и строк ведомости осмотра «…» на вкладке
     // «Состав»", "новая ведомость осмотра"); "изменения" where the input is none of these.
     QString unsavedSheetWords();
+    // The same as the first sentence of a question ("Изменения ведомости осмотра «…» не
+    // сохранены"), for a sheet shown; empty for a new one, asked about in the window's words.
+    QString unsavedSheetText();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void fillFields(QSqlQuery query) override;

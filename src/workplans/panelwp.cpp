@@ -13,6 +13,7 @@
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "refbookdates.h"
+#include "unsavedwords.h"
 #include "worktabs.h"
 
 #include <QKeyEvent>
@@ -170,6 +171,11 @@ QString PanelWP::unsavedInputWords()
 {
     const QString plan = pnlWorkPlan->shownPlanName();
     return plan.isEmpty() ? tr("новый план работ") : tr("изменения %1").arg(plan);
+}
+
+QString PanelWP::unsavedInputText()
+{
+    return pnlWorkPlan->shownPlanName().isEmpty() ? QString() : UnsavedWords::sentence(unsavedInputWords());
 }
 
 void PanelWP::agreeToFollow(const QString &SheetKey)

@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE void agreeToFollow(const QString &SheetKey);
     // The plan shown: "изменения плана работ №1 от 01.12.2026", "новый план работ".
     QString unsavedInputWords() override;
+    // The questions of the window's roads name the plan shown ("Изменения плана работ №1 от
+    // 01.12.2026 не сохранены"); a new one is asked about in the window's words.
+    QString unsavedInputText() override;
 
 protected:
     bool event(QEvent *event) override;

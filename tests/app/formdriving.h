@@ -2,7 +2,7 @@
 // A window's form driven as the user drives it: its deferred fills awaited, Esc pressed in a
 // field (typed over with typeOver, usertyping.h), a row of its list clicked, a part brought
 // into view and the fields of a part a text can be typed into; what a field shows, and the
-// words of the question asked before typed input goes.
+// words of the question asked before typed input goes, and whether it names the record shown.
 #include "formreading.h"
 #include "usertyping.h"
 
@@ -17,6 +17,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QValidator>
@@ -43,6 +44,22 @@ inline void pressEsc(QWidget *field)
     field->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(field, Qt::Key_Escape);
     QApplication::processEvents();
+}
+
+// Whether the question names the record the list showed as `listed`: by that text, or a
+// dated, numbered record ("03.12.2026, №1 / …") by its number and date.
+inline bool namesRecord(const QString &question, const QString &listed)
+{
+    if (question.contains(listed))
+        return true;
+    static const QRegularExpression dated(QStringLiteral("^(\\d\\d\\.\\d\\d\\.\\d{4}), №\\s*([^ /]+)"));
+    const QRegularExpressionMatch match = dated.match(listed);
+    if (!match.hasMatch())
+        return false;
+    const QRegularExpression named(QStringLiteral("№\\s?%1 от %2")
+                                       .arg(QRegularExpression::escape(match.captured(2)),
+                                            QRegularExpression::escape(match.captured(1))));
+    return question.contains(named);
 }
 
 // The text a line or text field shows; a mark of its own for anything else, so that it equals

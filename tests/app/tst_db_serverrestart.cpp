@@ -6,10 +6,14 @@
 // the regular works issue their orders. A server left down is told in words, once, and
 // no list is passed off as stored rows; once the server is back the lists are full again.
 // A window opened while the server was down fills its drop-downs once the server is back,
-// at Alt+R or at the user's next key. A SQLite file has no server to lose.
+// at Alt+R or at the user's next key. Input typed into a book or an order once the server
+// is back, over the record the form kept, is asked about as with the list read. A SQLite
+// file has no server to lose.
 #include "dialoganswerer.h"
+#include "formdriving.h"
 #include "formreading.h"
 #include "ownpgserver.h"
+#include "questionanswer.h"
 #include "shelltesting.h"
 #include "testdb.h"
 
@@ -445,6 +449,97 @@ private slots:
                 failures << entry + QStringLiteral(" told: ") + told.join(QLatin1String(" | "));
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
+    void lostServerKeepsTheRecordShown_data()
+    {
+        QTest::addColumn<QString>("window");  // a menu entry, or the code of a work tab
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");  // the statement counting rows that carry a text
+        QTest::addColumn<QString>("road");
+        const QString defects = QStringLiteral("SELECT count(*) FROM zv_defects WHERE defect_name = '%1'");
+        const QString orders = QStringLiteral("SELECT count(*) FROM zv_orders WHERE client = '%1'");
+        for (const char *road : {"Alt+R", "Esc"}) {
+            QTest::addRow("«Дефекты», %s", road) << "actDefects" << "edDefectName" << defects << road;
+            QTest::addRow("«Наряд-заказы», %s", road) << "3" << "edClient" << orders << road;
+        }
+    }
+
+    // A record shown, the server lost: Alt+R is told once, the form keeps the record. Back
+    // again, a text typed over a field of it: Alt+R and Esc ask once, naming it; «Нет» keeps
+    // the text, «Да» drops exactly it — the record read as stored, or a new one started that
+    // carries nothing of it and whose Ok stores no copy.
+    void lostServerKeepsTheRecordShown()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, road);
+        const bool book = window.startsWith(QLatin1String("act"));
+        QWidget *opened = book ? menuWindow(window) : dock(window);
+        QVERIFY(opened);
+        QReferencePanel *panel = book ? opened->findChild<QReferencePanel *>() : inside<PanelOrderHead>(opened);
+        QVERIFY(panel);
+        if (!book) {
+            // The requests, whose applicants are named.
+            inside<PanelOrderHead>(opened)->cmbOrderType->select(QStringLiteral("2"));
+            settled(opened);
+        }
+        QVERIFY(panel->cmbList->count() > 0);
+        const QString key = panel->cmbList->codeAt(panel->cmbList->count() - 1);
+        QVERIFY(FormDriving::clickRow(panel, key));
+        settled(opened);
+        QCOMPARE(panel->cmbList->currentCode(), key);
+        const QString name = panel->cmbList->currentText();
+        auto *edit = panel->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const QString shown = edit->text();
+        QVERIFY2(!shown.isEmpty(), qPrintable(field));
+        const auto altR = [edit] {
+            edit->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+            QApplication::processEvents();
+        };
+        {
+            DialogAnswerer answerer({}, DialogAnswerer::LeaveErrorDialogs);
+            QString error;
+            QVERIFY2(server.halt(&error), qPrintable(error));
+            altR();
+            QCOMPARE(takeErrorDialogWarnings() + answerer.texts, QStringList{notAnswering()});
+            QVERIFY2(server.resume(&error), qPrintable(error));
+        }
+        QCOMPARE(edit->text(), shown);
+
+        const QString typed = QStringLiteral("Проверка связи");
+        typeOver(edit, typed);
+        const auto act = [&] {
+            if (road == QLatin1String("Alt+R"))
+                altR();
+            else
+                FormDriving::pressEsc(edit);
+        };
+        const AskedQuestions kept = answerQuestions(act, false, {}, true, 100);
+        QVERIFY2(kept.texts.size() == 1 && kept.texts.first().contains(FormDriving::notSaved), qPrintable(kept.texts.join('|')));
+        QVERIFY2(FormDriving::namesRecord(kept.texts.first(), name), qPrintable(name));
+        QVERIFY(kept.noPreselected);
+        QCOMPARE(edit->text(), typed);
+        const AskedQuestions dropped = answerQuestions(act, true, {}, true, 100);
+        QCOMPARE(dropped.texts.size(), 1);
+        settled(opened);
+        if (road == QLatin1String("Alt+R")) {
+            QCOMPARE(panel->cmbList->currentCode(), key);
+            QCOMPARE(edit->text(), shown);
+            return;
+        }
+        QCOMPARE(panel->cmbList->currentCode(), QString());
+        QCOMPARE(edit->text(), QString());
+        {
+            DialogAnswerer told({QMessageBox::Ok, QMessageBox::Ok});
+            QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        QCOMPARE(TestDb::rows(stored.arg(shown)), QStringList{QStringLiteral("1")});
+        QCOMPARE(TestDb::rows(stored.arg(typed)), QStringList{QStringLiteral("0")});
     }
 };
 

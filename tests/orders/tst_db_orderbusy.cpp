@@ -9,13 +9,13 @@
 #include "statusfixtures.h"
 
 #include "errdialog.h"
+#include "heldtables.h"
 #include "russianlocale.h"
 #include "statementtrace.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSqlError>
 
 #include <memory>
 
@@ -27,54 +27,6 @@ const QString busyText =
     QStringLiteral("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку позже.");
 
 const QDate may(2019, 5, 1);
-
-// Another user's open transaction: on PostgreSQL the tables named (every table of the
-// database when none is) locked so that nobody may even read them; on SQLite the whole
-// file held.
-class OtherUser
-{
-public:
-    bool hold(const QStringList &tables)
-    {
-        QString error;
-        db = TestDb::openPeer(QStringLiteral("other user"), &error);
-        if (!db.isOpen()) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        QSqlQuery query(db);
-        if (!TestDb::isPostgres())
-            return run(query, QStringLiteral("BEGIN EXCLUSIVE"));
-        QStringList held = tables;
-        if (held.isEmpty()) {
-            if (!run(query, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()")))
-                return false;
-            while (query.next())
-                held << query.value(0).toString();
-        }
-        return run(query, QStringLiteral("BEGIN"))
-               && run(query, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(held.join(QStringLiteral(", "))));
-    }
-
-    void release()
-    {
-        if (db.isOpen())
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    }
-
-    ~OtherUser() { release(); }
-
-private:
-    static bool run(QSqlQuery &query, const QString &statement)
-    {
-        if (query.exec(statement))
-            return true;
-        qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
-        return false;
-    }
-
-    QSqlDatabase db;
-};
 
 // The statements of this user's connection that met the database held since the count
 // began: on SQLite (the whole file held, so that each statement run fails there) every
@@ -112,14 +64,6 @@ private:
     std::unique_ptr<StatementTrace> trace;
     int before = 0;
 };
-
-// This user's statements wait a moment only for what another user holds, as an
-// administrator's lock_timeout has them wait on PostgreSQL (SQLite: the connection's wait).
-bool waitsAMomentOnly()
-{
-    return TestDb::exec(TestDb::isPostgres() ? QStringLiteral("SET lock_timeout = '300ms'")
-                                             : QStringLiteral("PRAGMA busy_timeout = 300"));
-}
 
 QList<QErrDialog *> shownErrorDialogs()
 {
@@ -226,8 +170,8 @@ private slots:
         Window shown(window);
         const QStringList rows = shown.shownRows();
         QVERIFY2(!rows.isEmpty(), "the window shows no rows to read again");
-        QVERIFY(waitsAMomentOnly());
-        OtherUser other;
+        QVERIFY(HeldTables::waitsAMomentOnly());
+        HeldTables other;
         QVERIFY(other.hold(held));
 
         MessageBoxAnswerer answerer;
