@@ -156,6 +156,10 @@ void QDateLineEdit::focusOutEvent(QFocusEvent *event)
         completeFocusOut(event);
         return;
     }
+    if (refuseAfterStep(event, [this] {
+            return text().isEmpty() || !normalizedDate(text()).isEmpty() ? QString() : dateRefusal(text());
+        }))
+        return;
     const QString message = dateRefusal(text());
     // Over the field's window, whose closing while the box waits takes the field along.
     const QPointer<QDateLineEdit> field(this);

@@ -394,6 +394,18 @@ void QDoubleEdit::explainTypedFigure(const QString &text)
     }
 }
 
+QString QDoubleEdit::leavingRefusal(const QString &typed) const
+{
+    if (typed.isEmpty())
+        return QString();
+    const NumberInput judged = judgeInput(this, typed);
+    if (judged == NumberInput::NoNumber)
+        return notANumberMessage(typed);
+    if (judged != NumberInput::Number && judged != NumberInput::Partial)
+        return figureRefusal(typed.trimmed());
+    return QString();
+}
+
 void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
 {
     keepSavedTextAtFocusIn();
@@ -403,6 +415,8 @@ void QDoubleEdit::refuseLeaving(QFocusEvent *event, const QString &message)
         completeFocusOut(event);
         return;
     }
+    if (refuseAfterStep(event, [this] { return leavingRefusal(text()); }))
+        return;
     // Over the field's window, whose closing while the box waits takes the field along.
     const QPointer<QDoubleEdit> field(this);
     WindowMessage::critical(this, tr("Ошибка ввода"), message);
@@ -434,13 +448,9 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
 
     // A text that is no number, or a figure the field cannot hold, stays as it was typed,
     // for the user to correct.
-    const NumberInput judged = judgeInput(this, typed);
-    if (judged == NumberInput::NoNumber) {
-        refuseLeaving(event, notANumberMessage(typed));
-        return;
-    }
-    if (judged != NumberInput::Number && judged != NumberInput::Partial) {
-        refuseLeaving(event, figureRefusal(typed.trimmed()));
+    const QString refusal = leavingRefusal(typed);
+    if (!refusal.isEmpty()) {
+        refuseLeaving(event, refusal);
         return;
     }
 

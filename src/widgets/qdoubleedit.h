@@ -85,6 +85,9 @@ private:
     // Tells beside the field at once that the figure typed is one it cannot hold.
     void explainTypedFigure(const QString &text);
     void showNote(const QString &message);
+    // Why the field cannot be left with `typed` (no number, a figure it cannot hold); empty
+    // where it can.
+    QString leavingRefusal(const QString &typed) const;
     void refuseLeaving(QFocusEvent *event, const QString &message);
     // The least and greatest widths of the field: the form's, widened to what its number
     // needs.

@@ -1,6 +1,7 @@
 #include "qsellineedit.h"
 
 #include "linetextbeginnings.h"
+#include "windowmessage.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -137,6 +138,16 @@ namespace {
 // Whether the user sees `widget`: shown, and no part of it moved out of its holder's view. A
 // dock whose tab of a dock group is not the current one stays shown for Qt, put aside out of
 // the main window's view.
+// The work tab (dock) holding `widget`, else its window.
+const QWidget *workTabOf(const QWidget *widget)
+{
+    for (const QWidget *part = widget; part; part = part->parentWidget()) {
+        if (qobject_cast<const QDockWidget *>(part) || part->isWindow())
+            return part;
+    }
+    return nullptr;
+}
+
 bool seenByUser(const QWidget *widget)
 {
     if (!widget->isVisible())
@@ -176,4 +187,26 @@ void QSelLineEdit::takeFocusBack()
         if (seenByUser(field))
             field->setFocus();
     });
+}
+
+bool QSelLineEdit::refuseAfterStep(QFocusEvent *event, const std::function<QString()> &refusal)
+{
+    const QWidget *taker = QApplication::focusWidget();
+    if (!taker || taker == this || workTabOf(taker) == workTabOf(this))
+        return false;
+    // Not left yet: nothing of the edit is announced, as when it is refused at once.
+    event->ignore();
+    const QPointer<QSelLineEdit> field(this);
+    QTimer::singleShot(0, this, [field, refusal] {
+        // Back in the field meanwhile, the user is told on leaving it.
+        if (!field || field->hasFocus())
+            return;
+        const QString message = refusal();
+        if (message.isEmpty())
+            return;
+        WindowMessage::critical(field, tr("Ошибка ввода"), message);
+        if (field)
+            field->takeFocusBack();
+    });
+    return true;
 }

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QFocusEvent;
 class QMouseEvent;
 
@@ -66,6 +68,11 @@ protected:
     // dock and tabs are shown again once that step is over, so that the click that would
     // leave does nothing else and no key lands in a field the user does not see.
     void takeFocusBack();
+    // Where the keyboard left the field for another work tab than the field's (a dock of its
+    // own, or none), taken there by a step of the program (a work tab shown, opened or made),
+    // the refusal is told once that step is over, never in its middle: true then, and
+    // `refusal` gives the message when the time comes (empty: nothing is refused any more).
+    bool refuseAfterStep(QFocusEvent *event, const std::function<QString()> &refusal);
 
 private:
     QString m_savedText;

@@ -1,10 +1,12 @@
 // A refused field followed by another window, in every window of the menus and of the work
 // panels: a date that does not exist or a figure out of its range typed, then another work
-// tab clicked (a work tab) or the window it was opened from activated (a book's window or a
-// panel's dialog), the refusal answered with Return, and keys pressed as the keyboard gives
-// them (figures, Alt+D, Alt+R, Esc): every key lands in a window the user sees; a work tab out
-// of view keeps what its fields showed, every message comes from a window shown, and no
-// stored row is gone or added.
+// tab clicked or chosen from the menu (opened anew too), another tab of the window's own
+// tabs clicked, or the window it was opened from activated (a book's window or a panel's
+// dialog); the refusal answered with Return, and keys pressed as the keyboard gives them
+// (figures, Alt+D, Alt+R, Esc): every key lands in a window the user sees; a field out of
+// view keeps what it showed, every message comes from a window shown, and no stored row is
+// gone or added. A report's work tab opened from the menu over a refused date takes the
+// keyboard only once it is shown, so that the refusal runs under no half-shown window.
 #include "dialoganswerer.h"
 #include "formdriving.h"
 #include "messageboxowners.h"
@@ -12,10 +14,6 @@
 #include "windowopeners.h"
 
 #include "russianwords.h"
-
-#include "qdatelineedit.h"
-#include "qdoubleedit.h"
-#include "qsellineedit.h"
 
 #include <QPointer>
 #include <QSqlQuery>
@@ -25,7 +23,6 @@
 using namespace FormDriving;
 
 namespace {
-
 
 // What the user types into a field of the kind that it refuses on leaving.
 QString refusedText(const QString &kind)
@@ -95,37 +92,46 @@ bool seen(MainWindow *window, QWidget *widget)
 }
 
 // What every line and text field of every window shows.
-QMap<QPointer<QWidget>, QString> fieldTexts()
+QList<QPair<QPointer<QWidget>, QString>> fieldTexts()
 {
-    QMap<QPointer<QWidget>, QString> texts;
+    QList<QPair<QPointer<QWidget>, QString>> texts;
     for (QWidget *top : QApplication::topLevelWidgets()) {
         for (QLineEdit *edit : top->findChildren<QLineEdit *>())
-            texts.insert(edit, edit->text());
+            texts.append({edit, edit->text()});
         for (QPlainTextEdit *edit : top->findChildren<QPlainTextEdit *>())
-            texts.insert(edit, edit->toPlainText());
+            texts.append({edit, edit->toPlainText()});
     }
     return texts;
 }
 
-// A click on another tab than the one showing `field`: of the main window's dock group
-// (`workTab`), else of the nearest tabs above the field; false where there is none.
-bool clickAnotherTab(QWidget *field, bool workTab, MainWindow *window)
+// The menu entry that opens the work tab `code`.
+QAction *menuEntryOf(MainWindow *window, const QString &code)
+{
+    for (QAction *each : window->ui->actions()) {
+        if (panelCodeOfAction(each->objectName()) == code)
+            return each;
+    }
+    return nullptr;
+}
+
+// A click on the tab of the work tab `code` in the main window's dock group, or (no code) on
+// another tab of the nearest tabs above `field`; false where there is none.
+bool clickAnotherTab(QWidget *field, const QString &code, MainWindow *window)
 {
     QTabBar *bar = nullptr;
-    int shown = -1;
-    if (workTab) {
-        bar = tabOf(window, dockHolding(field), &shown);
+    int next = -1;
+    if (!code.isEmpty()) {
+        bar = tabOf(window, window->dockWidgets.value(window->panelCodes.indexOf(code)), &next);
     } else {
         for (QWidget *each = field->parentWidget(); each && !bar; each = each->parentWidget()) {
             if (auto *tabs = qobject_cast<QTabWidget *>(each)) {
-                bar = tabs->tabBar();
-                shown = tabs->currentIndex();
+                bar = tabs->count() > 1 ? tabs->tabBar() : nullptr;
+                next = tabs->currentIndex() == 0 ? 1 : 0;
             }
         }
     }
-    if (!bar || bar->count() < 2)
+    if (!bar)
         return false;
-    const int next = shown == 0 ? 1 : 0;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(next).center());
     return true;
 }
@@ -184,8 +190,7 @@ private:
             QWindow *keyboard = QGuiApplication::focusWindow();
             QVERIFY2(keyboard, qPrintable(key.name));
             QWidget *receiver = QApplication::focusWidget();
-            if (receiver && !receiver->window()->windowHandle()->isAncestorOf(keyboard)
-                && receiver->window()->windowHandle() != keyboard)
+            if (receiver && receiver->window()->windowHandle() != keyboard)
                 receiver = nullptr;
             const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ')
                                                  + receiver->objectName()
@@ -241,7 +246,10 @@ private slots:
         QTest::addColumn<QString>("opens");  // a work tab's code, a menu entry or a panels' window
         QTest::addColumn<QString>("part");   // the panel of the field
         QTest::addColumn<QString>("kind");   // what the field refuses
-        QTest::addColumn<QString>("leave");  // where the user goes next
+        // Where the user goes next: "tab N", the tab of the work tab N open beside; "menu N",
+        // its menu entry; "new N", the menu entry of the work tab N not open yet; "inner tab",
+        // another tab of the field's own tabs; "window", the window it was opened from.
+        QTest::addColumn<QString>("leave");
         const struct
         {
             const char *opens;
@@ -249,20 +257,33 @@ private slots:
             const char *kind;
             const char *leave;
         } rows[] = {
-            {"1", "PanelZvInspectionSheets", "date", "work tab"},
-            {"2", "PanelWorkPlan", "date", "work tab"},
-            {"2", "PanelZvWorkPlanManageExps", "figure", "work tab"},
+            {"1", "PanelZvInspectionSheets", "date", "tab 3"},
+            {"2", "PanelWorkPlan", "date", "tab 3"},
+            {"2", "PanelZvWorkPlanManageExps", "figure", "tab 3"},
             {"2", "PanelZvWorkPlanManageExps", "figure", "inner tab"},
-            {"2", "PanelWorkPlanConstExps", "figure", "work tab"},
+            {"2", "PanelWorkPlanConstExps", "figure", "tab 3"},
             {"2", "PanelWorkPlanConstExps", "figure", "inner tab"},
-            {"3", "PanelOrderHead", "date", "work tab"},
+            {"3", "PanelOrderHead", "date", "tab 5"},
+            {"3", "PanelOrderHead", "date", "tab 4"},
+            {"3", "PanelOrderHead", "date", "tab 7"},
             {"3", "PanelOrderHead", "date", "inner tab"},
-            {"3", "PanelOrderHead", "figure", "work tab"},
-            {"3", "PanelOrderLines", "figure", "work tab"},
+            {"3", "PanelOrderHead", "date", "new 5"},
+            {"3", "PanelOrderHead", "figure", "tab 5"},
+            {"3", "PanelOrderLines", "figure", "tab 5"},
             {"3", "PanelOrderLines", "figure", "inner tab"},
-            {"5", "PanelSmetaHead", "date", "work tab"},
+            {"3", "PanelOrderLines", "figure", "new 4"},
+            {"5", "PanelSmetaHead", "date", "tab 1"},
+            {"5", "PanelSmetaHead", "date", "tab 2"},
+            {"5", "PanelSmetaHead", "date", "tab 3"},
+            {"5", "PanelSmetaHead", "date", "tab 4"},
+            {"5", "PanelSmetaHead", "date", "tab 6"},
+            {"5", "PanelSmetaHead", "date", "tab 7"},
             {"5", "PanelSmetaHead", "date", "inner tab"},
-            {"6", "PanelRegularWork", "figure", "work tab"},
+            {"5", "PanelSmetaHead", "date", "menu 3"},
+            {"5", "PanelSmetaHead", "date", "new 3"},
+            {"5", "PanelSmetaHead", "date", "new 7"},
+            {"6", "PanelRegularWork", "figure", "tab 3"},
+            {"6", "PanelRegularWork", "figure", "new 7"},
             {"actJobs", "PanelZvJobs", "figure", "window"},
             {"actKoeff", "PanelKoeff", "date", "window"},
             {"actKoeff", "PanelKoeff", "figure", "window"},
@@ -285,11 +306,11 @@ private slots:
         }
     }
 
-    // A refused value typed into a field of a work tab (another work tab open beside it), a
-    // book's window or a panel's dialog; then another work tab clicked, another of the
-    // window's own tabs clicked, or the window it was opened from activated; Return on what
-    // it tells, and keys as the keyboard gives them: they act only where the user looks; a
-    // field out of view shows what it showed, and nothing stored is gone or added.
+    // A refused value typed into a field of a work tab, a book's window or a panel's dialog;
+    // then another work tab clicked or chosen from the menu, another of the window's own tabs
+    // clicked, or the window it was opened from activated; Return on what it tells, and keys
+    // as the keyboard gives them: they act only where the user looks; a field out of view
+    // shows what it showed, and nothing stored is gone or added.
     void refusedFieldThenElsewhere()
     {
         QFETCH(QString, opens);
@@ -298,9 +319,10 @@ private slots:
         QFETCH(QString, leave);
         program.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(program.window.get()));
+        const QStringList road = leave.split(QLatin1Char(' '));
         const bool workTab = opens.size() == 1;
-        const QString other = opens == QLatin1String("3") ? QStringLiteral("5") : QStringLiteral("3");
-        if (workTab)
+        const QString other = road.value(1).size() == 1 ? road.value(1) : QString();
+        if (!other.isEmpty() && road.value(0) != QLatin1String("new"))
             QVERIFY(openers.openedDock(other));
         QPointer<QWidget> area;
         {
@@ -321,23 +343,27 @@ private slots:
                 openers.opener->activateWindow();
                 QTest::qWait(200);
             } else {
-                QVERIFY(clickAnotherTab(field, leave == QLatin1String("work tab"), program.window.get()));
+                if (road.value(0) == QLatin1String("tab") || road.value(0) == QLatin1String("inner")) {
+                    QVERIFY(clickAnotherTab(field, other, program.window.get()));
+                } else {
+                    QAction *entry = menuEntryOf(program.window.get(), other);
+                    QVERIFY(entry && entry->isEnabled());
+                    entry->trigger();
+                }
                 QTRY_VERIFY(!answerer.titles.isEmpty());
                 QCOMPARE(answerer.titles.value(0), QStringLiteral("Ошибка ввода"));
                 QTest::qWait(100);
             }
             QApplication::processEvents();
         }
-        const QMap<QPointer<QWidget>, QString> shownBefore = fieldTexts();
+        const QList<QPair<QPointer<QWidget>, QString>> shownBefore = fieldTexts();
         pressKeysWhereTheKeyboardIs();
-        const QMap<QPointer<QWidget>, QString> shownAfter = fieldTexts();
-        for (auto each = shownBefore.cbegin(); each != shownBefore.cend(); ++each) {
-            QWidget *shown = each.key();
+        for (const auto &before : shownBefore) {
+            QWidget *shown = before.first;
             if (shown && !seen(program.window.get(), shown))
-                QVERIFY2(shownAfter.value(each.key()) == each.value(),
-                         qPrintable(QStringLiteral("a field out of view changed: ") + shown->objectName()
-                                    + QStringLiteral(" «") + each.value() + QStringLiteral("» → «")
-                                    + shownAfter.value(each.key()) + QStringLiteral("»")));
+                QVERIFY2(shownText(shown) == before.second,
+                         qPrintable(QStringLiteral("a field out of view changed: %1 «%2» → «%3»")
+                                        .arg(shown->objectName(), before.second, shownText(shown))));
         }
         QCOMPARE(storedRows(), rowsBefore);
     }
