@@ -2,6 +2,7 @@
 
 #include "guifunctions.h"
 #include "textlimits.h"
+#include "unsavedwords.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -430,8 +431,7 @@ QString QReferencePanel::listedName(const QString &code) const
 
 QString QReferencePanel::unsavedRecordWords() const
 {
-    const QString named = unsavedRecordNamed();
-    return named.isEmpty() ? QString() : tr("%1 не сохранены").arg(named.left(1).toUpper() + named.mid(1));
+    return UnsavedWords::sentence(unsavedRecordNamed());
 }
 
 QString QReferencePanel::unsavedInputText()
