@@ -100,7 +100,10 @@ public:
     }
 
     // The tab of the dock group that shows `dock`, and its bar; null where the dock has none.
-    QTabBar *tabOf(QDockWidget *dock, int *tab) const
+    QTabBar *tabOf(QDockWidget *dock, int *tab) const { return tabOf(window.get(), dock, tab); }
+
+    // The same in `window`, a main window started by other means.
+    static QTabBar *tabOf(MainWindow *window, QDockWidget *dock, int *tab)
     {
         window->connectTabBar();
         for (QTabBar *bar : window->findChildren<QTabBar *>()) {

@@ -7,6 +7,7 @@
 // view keeps what it showed, every message comes from a window shown, and no stored row is
 // gone or added. A report's work tab opened from the menu over a refused date takes the
 // keyboard only once it is shown, so that the refusal runs under no half-shown window.
+#include "demoprogram.h"
 #include "dialoganswerer.h"
 #include "formdriving.h"
 #include "messageboxowners.h"
@@ -46,21 +47,6 @@ QLineEdit *refusingField(QWidget *area, const QString &part, const QString &kind
     return nullptr;
 }
 
-// The tab of `dock` in the main window's dock group, and its bar; null where it has none.
-QTabBar *tabOf(MainWindow *window, QDockWidget *dock, int *tab)
-{
-    window->connectTabBar();
-    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
-        for (int each = 0; each < bar->count(); ++each) {
-            if (window->dockOfTab(bar, each) == dock) {
-                *tab = each;
-                return bar;
-            }
-        }
-    }
-    return nullptr;
-}
-
 QDockWidget *dockHolding(QWidget *widget)
 {
     for (QWidget *each = widget; each; each = each->parentWidget()) {
@@ -85,7 +71,7 @@ bool seen(MainWindow *window, QWidget *widget)
     }
     if (QDockWidget *dock = dockHolding(widget)) {
         int tab = -1;
-        if (QTabBar *bar = tabOf(window, dock, &tab))
+        if (QTabBar *bar = DemoProgram::tabOf(window, dock, &tab))
             return bar->currentIndex() == tab;
     }
     return true;
@@ -121,7 +107,7 @@ bool clickAnotherTab(QWidget *field, const QString &code, MainWindow *window)
     QTabBar *bar = nullptr;
     int next = -1;
     if (!code.isEmpty()) {
-        bar = tabOf(window, window->dockWidgets.value(window->panelCodes.indexOf(code)), &next);
+        bar = DemoProgram::tabOf(window, window->dockWidgets.value(window->panelCodes.indexOf(code)), &next);
     } else {
         for (QWidget *each = field->parentWidget(); each && !bar; each = each->parentWidget()) {
             if (auto *tabs = qobject_cast<QTabWidget *>(each)) {

@@ -17,6 +17,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "dlgjobmaterials.h"
+#include "paneljobmaterials.h"
 #include "mainwindow.h"
 #include "mainwindowform.h"
 #include "panelsmeta.h"
@@ -324,6 +325,17 @@ inline void doubleClickCell(QTableWidget *table, int row, int column)
     const QRect cell = table->visualRect(table->model()->index(row, column));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// The calculator of the first line of the estimate `dock` shows, opened by the user's double
+// click on its materials, once its panel is made; null when it did not open.
+inline QPointer<DlgJobMaterials> openFirstLineCalculator(SmetaDock &dock)
+{
+    doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
+    QPointer<DlgJobMaterials> window = openCalculator();
+    if (!window || !QTest::qWaitFor([&window]() { return window && window->panel->actDelete != nullptr; }, 5000))
+        return nullptr;
+    return window;
 }
 
 // Alt+R as the keyboard gives it, in the widget that has the focus.

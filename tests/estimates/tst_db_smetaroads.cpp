@@ -560,10 +560,8 @@ private slots:
         QApplication::setActiveWindow(dock.window.get());
         QVERIFY(dock.showEstimate(QStringLiteral("2")));
         const QString materials = dock.cell(0, PanelSmetaLines::ColMaterials);
-        doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
-        QPointer<DlgJobMaterials> window = openCalculator();
+        QPointer<DlgJobMaterials> window = SmetaTest::openFirstLineCalculator(dock);
         QVERIFY(window);
-        QVERIFY(QTest::qWaitFor([&window]() { return window->panel->actDelete != nullptr; }, 5000));
         QTest::mouseClick(window->panel->pbOk, Qt::LeftButton);
         QTRY_VERIFY(!window || !window->isVisible());
         QCOMPARE(dock.cell(0, PanelSmetaLines::ColMaterials), QStringLiteral("4 200,00"));
@@ -788,10 +786,8 @@ private slots:
         QVERIFY(dock.showEstimate(QStringLiteral("2")));
         QApplication::processEvents();
         const QString materials = dock.cell(0, PanelSmetaLines::ColMaterials);
-        doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
-        QPointer<DlgJobMaterials> window = openCalculator();
+        QPointer<DlgJobMaterials> window = SmetaTest::openFirstLineCalculator(dock);
         QVERIFY(window);
-        QVERIFY(QTest::qWaitFor([&window]() { return window->panel->actDelete != nullptr; }, 5000));
         QApplication::setActiveWindow(window);
         QTableWidget *table = window->panel->tblReference;
         if (!typed.isEmpty()) {
@@ -869,9 +865,8 @@ private slots:
         QApplication::processEvents();
         const QString materials = dock.cell(0, PanelSmetaLines::ColMaterials);
         const auto open = [&dock]() -> QPointer<DlgJobMaterials> {
-            doubleClickCell(dock.table(), 0, PanelSmetaLines::ColMaterials);
-            QPointer<DlgJobMaterials> window = openCalculator();
-            if (!window || !QTest::qWaitFor([&window]() { return window->panel->actDelete != nullptr; }, 5000))
+            QPointer<DlgJobMaterials> window = SmetaTest::openFirstLineCalculator(dock);
+            if (!window)
                 return nullptr;
             QApplication::setActiveWindow(window);
             return window;
