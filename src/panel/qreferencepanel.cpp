@@ -345,7 +345,12 @@ void QReferencePanel::loadRecord()
         formCode.clear();
         break;
     case ReadOutcome::Failed:
-        formCode = before;
+        // The form still shows what it showed, unless the read emptied it (a record half read
+        // leaves nothing of it): then it shows none.
+        if (formUnread())
+            formCode.clear();
+        else
+            formCode = before;
         keepListOnForm();
         break;
     }
