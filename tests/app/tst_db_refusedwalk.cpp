@@ -164,6 +164,14 @@ private:
         MessageBoxOwners boxes;
         DialogAnswerer answerer({QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::No,
                                  QMessageBox::No, QMessageBox::No});
+        // The refusal answered, the program brings the refused field's window to the front in
+        // its own steps, which a loaded machine takes slowly: the keys come once it is done.
+        (void)QTest::qWaitFor(
+            [this] {
+                QWidget *focused = QApplication::focusWidget();
+                return !focused || seen(program.window.get(), focused);
+            },
+            5000);
         for (const Key &key : keys) {
             // A message box gone, the window manager gives the keyboard back to the window
             // below it; the offscreen platform gives it to none.
