@@ -465,11 +465,12 @@ bool PanelSmetaLines::readLines(LinesRead *read)
         loaded.set(QStringLiteral("smeta_key"), estimate);
         read->loaded.insert(variantText(query.value(0)), loaded);
         read->cells.append(QString::number(n));
-        // A figure takes its column's form, whatever digits the database wrote.
+        // A figure takes its column's form, whatever digits the database wrote, and is shown
+        // whole where it has more decimals than the form shows.
         for (int column = 1; column < ColumnCount; ++column) {
             const QString text = variantText(query.value(column - 1));
             const SmetaAmounts::Form *form = formOf(column);
-            read->cells.append(form ? SmetaAmounts::shown(text, *form) : text);
+            read->cells.append(form ? SmetaAmounts::shown(text, wholeForm(text, *form)) : text);
         }
         read->typedBits << quint8((query.value(typedAt).toInt() ? 1 : 0) | (query.value(typedAt + 1).toInt() ? 2 : 0)
                                   | (query.value(typedAt + 2).toInt() ? 4 : 0));

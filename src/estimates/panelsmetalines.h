@@ -245,6 +245,19 @@ private:
     static const SmetaAmounts::Form *formOf(int column);
     // A figure the user typed into the cell, shown in its column's form.
     void showTypedFigure(int row, int col);
+    // The column's form with as many decimals as `figure` has (its trailing zeros aside),
+    // where it has more: a stored figure is shown and kept whole.
+    static SmetaAmounts::Form wholeForm(const QString &figure, const SmetaAmounts::Form &form);
+    // The figure of the cell's column (or the job's key) that the row's stored line holds,
+    // as loaded or as this window last wrote it ("" for none, "." form); false for a row of
+    // no stored line.
+    bool storedFigure(int row, int column, QString *figure) const;
+    // The cell shows the figure its stored line holds.
+    bool showsStoredFigure(int row, int column) const;
+    // A figure is figured anew only from an input the user changed: where the inputs a
+    // figure of the row is made of show their stored figures again (a value typed back),
+    // it shows its stored figure, and a cost as stored keeps its stored typed mark.
+    void keepStoredFigures(int row);
     // The exact sum of three cells of the row, and the wages times a share; shown as money.
     QString sumOfCells(int row, int a, int b, int c) const;
     QString shareOfWages(int row, int shareColumn) const;

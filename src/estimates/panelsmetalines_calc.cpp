@@ -34,6 +34,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using SmetaAmounts::product;
 
 namespace {
@@ -86,6 +88,89 @@ void PanelSmetaLines::showTypedFigure(int row, int col)
         setCellValue(row, col, figure);
 }
 
+SmetaAmounts::Form PanelSmetaLines::wholeForm(const QString &figure, const SmetaAmounts::Form &form)
+{
+    QString number = SmetaAmounts::stored(figure);
+    int places = fractionDigits(number);
+    while (places > form.maxDecimals && number.endsWith(QLatin1Char('0'))) {
+        number.chop(1);
+        --places;
+    }
+    SmetaAmounts::Form whole = form;
+    whole.maxDecimals = qMax(form.maxDecimals, places);
+    return whole;
+}
+
+bool PanelSmetaLines::storedFigure(int row, int column, QString *figure) const
+{
+    const QString key = cellText(row, ColLineKey);
+    const QStringList columns = savedLineColumns();
+    const int at = column == ColJobKey ? 0 : column - ColVolume + 1;
+    if (key.isEmpty() || at < 0 || (column != ColJobKey && (column < ColVolume || column > ColFull)))
+        return false;
+    const auto written = writtenLines.constFind(key);
+    if (written != writtenLines.constEnd()) {
+        // The SQL literals written after the estimate's key.
+        QString value = written->value(at + 1);
+        if (value == QLatin1String("NULL"))
+            value.clear();
+        value.remove(QLatin1Char('\''));
+        *figure = value;
+        return true;
+    }
+    const auto loaded = loadedLines.constFind(key);
+    if (loaded == loadedLines.constEnd())
+        return false;
+    *figure = variantText(loaded->value(columns.at(at)));
+    return true;
+}
+
+bool PanelSmetaLines::showsStoredFigure(int row, int column) const
+{
+    QString figure;
+    return storedFigure(row, column, &figure) && sameFigure(SmetaAmounts::stored(cellText(row, column)), figure);
+}
+
+void PanelSmetaLines::keepStoredFigures(int row)
+{
+    QString job;
+    if (!storedFigure(row, ColJobKey, &job) || job != cellText(row, ColJobKey))
+        return;
+    // Each figure the line makes of others, by the inputs it comes from.
+    const QList<int> costs{ColWage, ColMachines, ColMaterials};
+    const QList<int> unit = costs + QList<int>{ColOverheadShare, ColProfitShare};
+    const QList<QPair<int, QList<int>>> made{{ColDirect, costs},
+                                             {ColOverhead, {ColWage, ColOverheadShare}},
+                                             {ColProfit, {ColWage, ColProfitShare}},
+                                             {ColUnitSum, unit},
+                                             {ColFull, unit + QList<int>{ColVolume}}};
+    bool kept = false;
+    for (const auto &figure : made) {
+        if (showsStoredFigure(row, figure.first)
+            || !std::all_of(figure.second.begin(), figure.second.end(),
+                            [&](int input) { return showsStoredFigure(row, input); }))
+            continue;
+        QString stored;
+        storedFigure(row, figure.first, &stored);
+        setCellValue(row, figure.first, SmetaAmounts::shown(stored, wholeForm(stored, *formOf(figure.first))));
+        kept = true;
+    }
+    // The marks of the line as stored are the last of what it was written with.
+    const auto written = writtenLines.constFind(cellText(row, ColLineKey));
+    const QStringList typedColumns = typedLineColumns();
+    QAbstractItemModel *model = tblReference->model();
+    for (int i = 0; i < costs.size(); ++i) {
+        if (!showsStoredFigure(row, costs.at(i)))
+            continue;
+        const QString mark = written != writtenLines.constEnd()
+                                 ? written->value(written->size() - typedColumns.size() + i)
+                                 : variantText(loadedLines.value(cellText(row, ColLineKey)).value(typedColumns.at(i)));
+        model->setData(model->index(row, costs.at(i)), mark == QLatin1String("1"), TypedRole);
+    }
+    if (kept)
+        ReSumTable();
+}
+
 void PanelSmetaLines::cellEdited(int row, int col)
 {
     // A cell the user typed is recalculated once its editor has committed and closed: a
@@ -107,6 +192,8 @@ void PanelSmetaLines::FromCellChange(int row, int col)
     }
     showTypedFigure(row, col);
     runStep(row, col);
+    if (recalculationDepth == 1)
+        keepStoredFigures(row);
     if (--recalculationDepth == 0) {
         // What the step wrote is shown whole: a wider figure widens its column, a
         // name its row.

@@ -183,7 +183,10 @@ bool PanelSmetaLines::saveLines(IndexQuestion question)
             for (int column = ColVolume; column <= ColFull; ++column) {
                 const QString text = cellText(r, column);
                 QString value;
-                const QString refusal = SmetaAmounts::checkedLiteral(text, *formOf(column), &value);
+                // A figure its stored line holds is written whole.
+                const SmetaAmounts::Form form =
+                    showsStoredFigure(r, column) ? wholeForm(text, *formOf(column)) : *formOf(column);
+                const QString refusal = SmetaAmounts::checkedLiteral(text, form, &value);
                 if (!refusal.isEmpty()) {
                     WindowMessage::critical(this, title,
                                             tr("Строка %1, графа «%2»: %3")

@@ -274,8 +274,30 @@ QString PanelZvWorkPlanDefectExps::shownTariff(const QString &months, const QStr
     return shownNumber(PlanTariffs::lineTariff(kind, Area, months, pointText(total), QString()), 4, false);
 }
 
+QString PanelZvWorkPlanDefectExps::storedFigureOf(int row, const QList<QPair<int, QString>> &inputs,
+                                                  const QString &figure) const
+{
+    const QString key = text(row, KeyColumn);
+    const auto loaded = key.isEmpty() ? loadedLines.constEnd() : loadedLines.constFind(key);
+    if (loaded == loadedLines.constEnd())
+        return QString();
+    for (const auto &input : inputs) {
+        if (!sameFigure(pointText(text(row, input.first)), numberColumnText(loaded->value(input.second))))
+            return QString();
+    }
+    return numberColumnText(loaded->value(figure));
+}
+
 void PanelZvWorkPlanDefectExps::calc_tariff(int row)
 {
+    // The months and the total as stored (passed through, or typed back): the stored tariff.
+    const QString stored = storedFigureOf(
+        row, {{TotalColumn, QStringLiteral("total_sum")}, {MonthsColumn, QStringLiteral("calc_monthes")}},
+        QStringLiteral("tariff_sum"));
+    if (!stored.isNull()) {
+        setText(row, TariffColumn, shownNumber(zeroIfEmpty(stored, 4), 4, false));
+        return;
+    }
     // A cost below zero is refused by the save: it makes no tariff either.
     const QString total = text(row, TotalColumn);
     const bool refused = compareNumbers(pointText(total), QStringLiteral("<"), QStringLiteral("0"));
@@ -287,7 +309,11 @@ void PanelZvWorkPlanDefectExps::FromCellChange(int row, int col)
     if (loading)
         return;
     if (col == WorkColumn) {
-        setText(row, TotalColumn, text(row, WorkColumn));
+        // The total follows the cost of works the user gives; the cost as stored (passed
+        // through, or typed back) gives the stored total, typed apart from it or not.
+        const QString stored =
+            storedFigureOf(row, {{WorkColumn, QStringLiteral("work_sum")}}, QStringLiteral("total_sum"));
+        setText(row, TotalColumn, stored.isNull() ? text(row, WorkColumn) : shownNumber(stored, 2, true));
         tblReference->setCurrentCell(row, TotalColumn);
     } else if (col == TotalColumn || col == MonthsColumn) {
         calc_tariff(row);

@@ -15,6 +15,7 @@
 #include "qabstractbasepanel.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -96,6 +97,12 @@ private:
     // without an area.
     QString shownTariff(const QString &months, const QString &total) const;
     void setText(int row, int column, const QString &value);
+    // The stored figure `figure` (a column of the line as loaded, "." form) of the row's
+    // stored line while each of `inputs` (a cell and the stored column it shows) shows its
+    // stored figure: a figure is figured anew only from an input the user changed, and one
+    // passed through or typed back is none. Null for a row of no line or with an input
+    // changed.
+    QString storedFigureOf(int row, const QList<QPair<int, QString>> &inputs, const QString &figure) const;
     QStringList rowTexts(int row) const;
     // The sums shown and sent to the tariff summary ("," as decimal point, empty for none).
     void sendSums(QString total, QString tariff, bool needTariffChange);
