@@ -3,17 +3,20 @@
 // a figure stored with more places than its field shows by default, a figure stored beside
 // one it is usually copied from. Each figure field of the form (or each figure cell of the
 // record's row) is walked two ways: passed through (clicked into, Tab, nothing typed), and
-// typed (another figure, Tab) and typed back (the figure shown, Tab). Ok then stores every
-// figure of the record, and every figure made of it (the line's and the plan's tariff, the
-// order's sums), exactly as before. Beside the walk, each window shows a stored figure with
-// more places than its field's default whole, and keeps it whole when Ok stores another
-// field changed.
+// typed (another figure, Tab) and typed back (the figure shown, Tab). Ok (after the
+// calculator's "Вставить в смету") then stores every figure of the record, and every figure
+// made of it (the line's and the plan's tariff, the order's sums), exactly as before. Beside
+// the walk, each window whose stored figures can have more places than its field shows by
+// default shows such a figure whole, and keeps it whole when Ok stores another field changed.
+// The regular works' form shows no stored record (each Ok issues a new series): it has no row.
 #include "demoprogram.h"
 
 #include "database.h"
+#include "dlgjobmaterials.h"
 #include "dlgworkplanlines.h"
 #include "keyfilter.h"
 #include "panelcalcultariffs.h"
+#include "paneljobmaterials.h"
 #include "panelorderhead.h"
 #include "panelorderlines.h"
 #include "panelorders.h"
@@ -25,6 +28,7 @@
 #include "panelworkplanlines.h"
 #include "panelwp.h"
 #include "panelzvworkplandefectexps.h"
+#include "panelzvworkplanjoblines.h"
 #include "panelzvworkplanmanageexps.h"
 #include "qsumtablewidget.h"
 
@@ -45,6 +49,9 @@ struct Shown
     QTableWidget *table = nullptr;
     int row = -1;
     QPushButton *ok = nullptr;
+    // A window that hands its figures to the one it was opened from (the materials
+    // calculator): its button pressed before that window's "Ok".
+    QPointer<QPushButton> handOver = nullptr;
 };
 
 // A window that stores figures: how the user reaches its record, what is changed under
@@ -103,6 +110,52 @@ PanelWP *planTariffs(QWidget *opened, int tab)
     return plans;
 }
 
+// The window a call opened: the top-level window of class `Window` that was not there before.
+template <class Window> Window *openedBy(const std::function<void()> &open)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    open();
+    Window *window = nullptr;
+    (void)QTest::qWaitFor([&] {
+        for (QWidget *each : QApplication::topLevelWidgets()) {
+            if (!before.contains(each) && each->isVisible() && qobject_cast<Window *>(each))
+                window = qobject_cast<Window *>(each);
+        }
+        return window != nullptr;
+    });
+    return window && settled(window) ? window : nullptr;
+}
+
+// "Работы плана работ" of plan 1's constant line 3 (a double click on it), its job 1 shown.
+DlgWorkPlanLines *planJobs(QWidget *opened)
+{
+    PanelWP *plans = planTariffs(opened, 0);
+    if (!plans)
+        return nullptr;
+    PanelWorkPlanConstExps *lines = plans->pnlCalculTariffs->pnlConstExps;
+    const int row = listRow(lines, QStringLiteral("3"));
+    if (row < 0)
+        return nullptr;
+    lines->tblReference->setCurrentIndex(lines->tblReference->model()->index(row, 0));
+    auto *jobs = openedBy<DlgWorkPlanLines>([lines] { lines->TabDblClicked(); });
+    if (!jobs || !clickRow(jobs->panel, QStringLiteral("1")))
+        return nullptr;
+    settled(jobs);
+    return jobs;
+}
+
+// Estimate 1's lines shown in its "Состав".
+PanelSmetaLines *estimateLines(QWidget *opened)
+{
+    auto *estimates = panelIn<PanelSmeta>(opened);
+    if (!estimates || !clickRow(estimates->pnlSmetaHead, QStringLiteral("1")))
+        return nullptr;
+    settled(opened);
+    estimates->tabWidget->setCurrentIndex(1);
+    settled(opened);
+    return estimates->pnlSmetaLines;
+}
+
 int rowOfKey(const QTableWidget *table, int keyColumn, const QString &key)
 {
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -156,28 +209,8 @@ const QList<FigureWindow> &figureWindows()
          movedCoefficients + QStringList{QStringLiteral("UPDATE ZV_Work_Plans_Lines SET price = 96.5624 WHERE line_key = 1")},
          planFigures,
          [](QWidget *opened) {
-             PanelWP *plans = planTariffs(opened, 0);
-             if (!plans)
-                 return Shown();
-             PanelWorkPlanConstExps *lines = plans->pnlCalculTariffs->pnlConstExps;
-             const int row = listRow(lines, QStringLiteral("3"));
-             if (row < 0)
-                 return Shown();
-             lines->tblReference->setCurrentIndex(lines->tblReference->model()->index(row, 0));
-             const QWidgetList before = QApplication::topLevelWidgets();
-             lines->TabDblClicked();
-             DlgWorkPlanLines *jobs = nullptr;
-             (void)QTest::qWaitFor([&] {
-                 for (QWidget *each : QApplication::topLevelWidgets()) {
-                     if (!before.contains(each) && each->isVisible() && qobject_cast<DlgWorkPlanLines *>(each))
-                         jobs = qobject_cast<DlgWorkPlanLines *>(each);
-                 }
-                 return jobs != nullptr;
-             });
-             if (!jobs || !settled(jobs) || !clickRow(jobs->panel, QStringLiteral("1")))
-                 return Shown();
-             settled(jobs);
-             return Shown{jobs->panel, nullptr, -1, jobs->panel->pbOk};
+             DlgWorkPlanLines *jobs = planJobs(opened);
+             return jobs ? Shown{jobs->panel, nullptr, -1, jobs->panel->pbOk} : Shown();
          },
          {QStringLiteral("edNumberOfWorks"), QStringLiteral("edVolume"), QStringLiteral("edTime"),
           QStringLiteral("edPrice"), QStringLiteral("edInsurance"), QStringLiteral("edOther"),
@@ -187,6 +220,20 @@ const QList<FigureWindow> &figureWindows()
          QStringLiteral("96,5624"),
          QStringLiteral("edVolume"),
          QStringLiteral("3")},
+        // The resource 1 (paint) of that job: its price as stored though the index moved.
+        {"plan job resources",
+         QStringLiteral("actWorkPlan"),
+         movedCoefficients + QStringList{QStringLiteral("UPDATE zv_index_price SET koef_value = koef_value * 2")},
+         planFigures,
+         [](QWidget *opened) {
+             DlgWorkPlanLines *jobs = planJobs(opened);
+             if (!jobs || !clickRow(jobs->panel->pnlJobLines, QStringLiteral("1")))
+                 return Shown();
+             settled(jobs);
+             return Shown{jobs->panel->pnlJobLines, nullptr, -1, jobs->panel->pbOk};
+         },
+         {QStringLiteral("edNorm"), QStringLiteral("edNormBy"), QStringLiteral("edPrice"), QStringLiteral("edSumPlan")},
+         {}},
         // Plan 1's constant line 1 (no jobs): a tariff of four places.
         {"constant expenses",
          QStringLiteral("actWorkPlan"),
@@ -248,13 +295,9 @@ const QList<FigureWindow> &figureWindows()
                          "mechanic_exp_typed, material_exp_typed FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1"),
           QStringLiteral("SELECT price_index FROM zv_Smeta WHERE smeta_key = 1")},
          [](QWidget *opened) {
-             auto *estimates = panelIn<PanelSmeta>(opened);
-             if (!estimates || !clickRow(estimates->pnlSmetaHead, QStringLiteral("1")))
+             PanelSmetaLines *lines = estimateLines(opened);
+             if (!lines)
                  return Shown();
-             settled(opened);
-             estimates->tabWidget->setCurrentIndex(1);
-             settled(opened);
-             PanelSmetaLines *lines = estimates->pnlSmetaLines;
              const int row = rowOfKey(lines->tblReference, PanelSmetaLines::ColLineKey, QStringLiteral("1"));
              return Shown{lines, lines->tblReference, row, lines->pbOk};
          },
@@ -269,6 +312,28 @@ const QList<FigureWindow> &figureWindows()
          QStringLiteral("15 558,8637"),
          QString::number(PanelSmetaLines::ColVolume),
          QStringLiteral("3")},
+        // The materials calculator of estimate 1's second line (job 9): "Вставить в смету",
+        // then the lines' "Ok".
+        {"materials calculator",
+         QStringLiteral("actSmeta"),
+         movedCoefficients,
+         {QStringLiteral("SELECT smeta_line_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, "
+                         "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum, wage_typed, "
+                         "mechanic_exp_typed, material_exp_typed FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1")},
+         [](QWidget *opened) {
+             PanelSmetaLines *lines = estimateLines(opened);
+             const int row = lines ? rowOfKey(lines->tblReference, PanelSmetaLines::ColLineKey, QStringLiteral("2")) : -1;
+             if (row < 0)
+                 return Shown();
+             auto *calculator = openedBy<DlgJobMaterials>(
+                 [lines, row] { lines->CalcMaterials(row, PanelSmetaLines::ColMaterials); });
+             if (!calculator || calculator->panel->tblReference->rowCount() == 0)
+                 return Shown();
+             return Shown{calculator->panel, calculator->panel->tblReference, 0, lines->pbOk, calculator->panel->pbOk};
+         },
+         {QStringLiteral("edVolume")},
+         {{PanelJobMaterials::ColQuantity, QStringLiteral("Количество")},
+          {PanelJobMaterials::ColPrice, QStringLiteral("Цена")}}},
     };
     return windows;
 }
@@ -366,6 +431,11 @@ class TestFigureWalk : public QObject
     QStringList pressOk(const Shown &shown)
     {
         DialogAnswerer told({QMessageBox::No, QMessageBox::No, QMessageBox::No});
+        if (shown.handOver) {
+            QTest::mouseClick(shown.handOver, Qt::LeftButton);
+            QTest::qWait(100);
+            QApplication::processEvents();
+        }
         QTest::mouseClick(shown.ok, Qt::LeftButton);
         QTest::qWait(100);
         QApplication::processEvents();
@@ -411,9 +481,10 @@ private slots:
         const Shown shown = showRecord(walked);
         QVERIFY2(shown.form && shown.ok, "the record is not shown");
         const QString before = storedFigures(walked);
-        if (shown.table) {
-            QVERIFY2(shown.row >= 0, "the record's row is not listed");
-            const int column = field.toInt();
+        bool cell = false;
+        const int column = field.toInt(&cell);
+        if (cell) {
+            QVERIFY2(shown.table && shown.row >= 0, "the record's row is not listed");
             const QString figure = cellShown(shown.table, shown.row, column);
             if (typedBack) {
                 const QString other = otherFigure(figure);
