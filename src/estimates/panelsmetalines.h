@@ -256,7 +256,8 @@ private:
     bool showsStoredFigure(int row, int column) const;
     // A figure is figured anew only from an input the user changed: where the inputs a
     // figure of the row is made of show their stored figures again (a value typed back),
-    // it shows its stored figure, and a cost as stored keeps its stored typed mark.
+    // it shows its stored figure. (A cost typed, even as it was, is the user's: its mark
+    // stays.)
     void keepStoredFigures(int row);
     // The exact sum of three cells of the row, and the wages times a share; shown as money.
     QString sumOfCells(int row, int a, int b, int c) const;

@@ -155,18 +155,6 @@ void PanelSmetaLines::keepStoredFigures(int row)
         setCellValue(row, figure.first, SmetaAmounts::shown(stored, wholeForm(stored, *formOf(figure.first))));
         kept = true;
     }
-    // The marks of the line as stored are the last of what it was written with.
-    const auto written = writtenLines.constFind(cellText(row, ColLineKey));
-    const QStringList typedColumns = typedLineColumns();
-    QAbstractItemModel *model = tblReference->model();
-    for (int i = 0; i < costs.size(); ++i) {
-        if (!showsStoredFigure(row, costs.at(i)))
-            continue;
-        const QString mark = written != writtenLines.constEnd()
-                                 ? written->value(written->size() - typedColumns.size() + i)
-                                 : variantText(loadedLines.value(cellText(row, ColLineKey)).value(typedColumns.at(i)));
-        model->setData(model->index(row, costs.at(i)), mark == QLatin1String("1"), TypedRole);
-    }
     if (kept)
         ReSumTable();
 }
@@ -192,7 +180,8 @@ void PanelSmetaLines::FromCellChange(int row, int col)
     }
     showTypedFigure(row, col);
     runStep(row, col);
-    if (recalculationDepth == 1)
+    // A job number or a job the user gives prices the line anew from the directory.
+    if (recalculationDepth == 1 && formOf(col))
         keepStoredFigures(row);
     if (--recalculationDepth == 0) {
         // What the step wrote is shown whole: a wider figure widens its column, a

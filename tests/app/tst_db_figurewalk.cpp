@@ -291,8 +291,8 @@ const QList<FigureWindow> &figureWindows()
                            QStringLiteral("UPDATE zv_Smeta_Lines SET wage_sum = 15558.8637, overhead_koef = 0.9375 "
                                           "WHERE smeta_line_key = 1")},
          {QStringLiteral("SELECT smeta_line_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, "
-                         "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum, wage_typed, "
-                         "mechanic_exp_typed, material_exp_typed FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1"),
+                         "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum "
+                         "FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1"),
           QStringLiteral("SELECT price_index FROM zv_Smeta WHERE smeta_key = 1")},
          [](QWidget *opened) {
              PanelSmetaLines *lines = estimateLines(opened);
@@ -318,8 +318,8 @@ const QList<FigureWindow> &figureWindows()
          QStringLiteral("actSmeta"),
          movedCoefficients,
          {QStringLiteral("SELECT smeta_line_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, "
-                         "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum, wage_typed, "
-                         "mechanic_exp_typed, material_exp_typed FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1")},
+                         "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum "
+                         "FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1")},
          [](QWidget *opened) {
              PanelSmetaLines *lines = estimateLines(opened);
              const int row = lines ? rowOfKey(lines->tblReference, PanelSmetaLines::ColLineKey, QStringLiteral("2")) : -1;

@@ -179,8 +179,9 @@ private slots:
         QTest::addColumn<QStringList>("questions");
         QTest::addColumn<QString>("storedDate");
         QTest::addColumn<QStringList>("figures");
-        // The wages typed in the window: the direct expenses are the three costs together.
-        const QStringList typedFormer{"135", "75", "30", "30", "67.5", "45", "247.5", "495", "1", "0", "0"};
+        // The wages typed in the window as they were: the user's figure, the line's figures
+        // as stored.
+        const QStringList typedFormer{"140", "75", "30", "30", "67.5", "45", "252.5", "505", "1", "0", "0"};
         QTest::newRow("repriced")
             << "05.01.2027" << false << int(QMessageBox::Yes) << QStringList{indexQuestion("05.01.2027")}
             << "2027-01-05" << QStringList{"200", "100", "40", "40", "90", "60", "350", "700", "0", "0", "0"};
