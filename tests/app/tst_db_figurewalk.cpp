@@ -33,6 +33,7 @@
 #include "qsumtablewidget.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <functional>
@@ -347,11 +348,25 @@ const FigureWindow *windowNamed(const QString &name)
     return nullptr;
 }
 
+// The figures stored, each by its value: a row written again may give a figure another
+// scale on PostgreSQL ("0.50" for "0.5"), which is the same figure.
 QString storedFigures(const FigureWindow &window)
 {
+    static const QRegularExpression trailingZeros(QStringLiteral("(?<=\\d)\\.?0+(?=$|\\|)"));
+    static const QRegularExpression fraction(QStringLiteral("^-?\\d+\\.\\d+$"));
     QStringList figures;
-    for (const QString &statement : window.stored)
-        figures << TestDb::rows(statement).join(QLatin1Char('\n'));
+    for (const QString &statement : window.stored) {
+        QStringList rows = TestDb::rows(statement);
+        for (QString &row : rows) {
+            QStringList values = row.split(QLatin1Char('|'));
+            for (QString &value : values) {
+                if (fraction.match(value).hasMatch())
+                    value.remove(trailingZeros);
+            }
+            row = values.join(QLatin1Char('|'));
+        }
+        figures << rows.join(QLatin1Char('\n'));
+    }
     return figures.join(QStringLiteral("\n--\n"));
 }
 
