@@ -1,6 +1,7 @@
 #include "panelcalcultariffs.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "keyfilter.h"
 #include "maintransaction.h"
@@ -150,7 +151,8 @@ void PanelCalculTariffs::readHead()
                                                   + sqlDateText(QStringLiteral("ZVIS.sheet_date")) + QStringLiteral(" end"),
                                               QStringLiteral("WP.sheet_key"), QStringLiteral("ZVIS.sheet_key")));
     houseArea.clear();
-    if (query.exec(statement) && query.next()) {
+    // A database found busy stops the reads that would follow in the same turn.
+    if (execRead(query, statement) && query.next()) {
         // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.
         const QString area = PlanTariffs::houseArea(variantText(query.value(4)));
         houseArea = QString(area).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -167,14 +169,18 @@ void PanelCalculTariffs::readHead()
     }
 }
 
-PlanTariffs::Figures PanelCalculTariffs::figuresAsStored() const
+PlanTariffs::Figures PanelCalculTariffs::figuresAsStored(bool *failed) const
 {
     // Read only to tell whether the notice shows: a failed read leaves it hidden and tells
     // nothing, since the plan's head and its tabs read the same tables and tell their
     // failures themselves (once).
     QString failure;
     const PlanTariffs::OnConnection quiet(mainDatabase, &failure);
-    return PlanTariffs::figure(PlanKey);
+    bool notRead = false;
+    const PlanTariffs::Figures figures = PlanTariffs::figure(PlanKey, &notRead);
+    if (failed)
+        *failed = notRead || !failure.isEmpty();
+    return figures;
 }
 
 QString PanelCalculTariffs::showWhetherUpToDate()
@@ -203,16 +209,24 @@ bool PanelCalculTariffs::event(QEvent *event)
 void PanelCalculTariffs::followStoredFiguresNow()
 {
     storedLookPending = false;
-    followStoredFigures();
+    if (mayReadUnasked())
+        noteUnaskedRead(followStoredFigures());
 }
 
-void PanelCalculTariffs::followStoredFigures()
+bool PanelCalculTariffs::followStoredFigures()
 {
-    if (PlanKey.isEmpty() || figuresAsStored().stored() == shownFigures)
-        return;
+    if (PlanKey.isEmpty())
+        return true;
+    bool failed = false;
+    const PlanTariffs::Figures figures = figuresAsStored(&failed);
+    if (failed)
+        return false;
+    if (figures.stored() == shownFigures)
+        return true;
     readHead();
     showStored();
     showWhetherUpToDate();
+    return true;
 }
 
 void PanelCalculTariffs::followSavedHead()
