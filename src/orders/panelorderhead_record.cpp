@@ -432,8 +432,7 @@ void PanelOrderHead::operateSaving()
     }
     if (!fineFields())
         return;
-    // Known by its key also while the list, not read, holds no row of it.
-    const QString ownKey = shownFormCode();
+    const QString ownKey = cmbList->currentCode();
     const bool openLines = orderType() == QLatin1String("1") && !request && ownKey.isEmpty();
     // The duplicate date and number is refused inside the save's transaction.
     const bool saved = saveRecord();

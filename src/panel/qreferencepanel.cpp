@@ -90,6 +90,20 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     connectComboToTable();
     connectTableClicks();
     connect(tblReference, SIGNAL(rightClicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)));
+    // "Ok" over a list that could not be read reads it again first, so that every check of the
+    // save knows the record shown as the list's current row.
+    disconnect(pbOk, SIGNAL(clicked()), this, SLOT(operateSaving()));
+    connect(pbOk, SIGNAL(clicked()), this, SLOT(saveAtUsersCommand()));
+}
+
+void QReferencePanel::saveAtUsersCommand()
+{
+    if (!formUnread() && !listHoldsFormRecord()) {
+        if (!listReadFailed)
+            formReadWhole();  // read without the record shown: told, kept
+        return;
+    }
+    operateSaving();
 }
 
 // ---- connections (each kept unique: several steps take them down and put them back)

@@ -51,6 +51,10 @@ public slots:
     void operateClearing() override;
     void operateDeletion() override;
     void operateCopying() override;
+    // "Ok": operateSaving, the list read again first while it could not be read and the form
+    // shows a record by its key (listHoldsFormRecord), nothing saved when it still cannot be
+    // read or no longer holds the record.
+    void saveAtUsersCommand();
 
 public:
     virtual void shareListModel();

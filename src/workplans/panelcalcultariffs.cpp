@@ -131,7 +131,7 @@ void PanelCalculTariffs::initInfo()
     showWhetherUpToDate();
 }
 
-void PanelCalculTariffs::readHead()
+bool PanelCalculTariffs::readHead()
 {
     QSqlQuery query(mainDatabase);
     const QString statement =
@@ -152,7 +152,8 @@ void PanelCalculTariffs::readHead()
                                               QStringLiteral("WP.sheet_key"), QStringLiteral("ZVIS.sheet_key")));
     houseArea.clear();
     // A database found busy stops the reads that would follow in the same turn.
-    if (execRead(query, statement) && query.next()) {
+    const bool read = execRead(query, statement);
+    if (read && query.next()) {
         // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.
         const QString area = PlanTariffs::houseArea(variantText(query.value(4)));
         houseArea = QString(area).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -167,6 +168,7 @@ void PanelCalculTariffs::readHead()
         lblFirm->setText(tr("Управляющая компания: "));
         lblSheet->setText(tr("Ведомость осмотра: "));
     }
+    return read;
 }
 
 PlanTariffs::Figures PanelCalculTariffs::figuresAsStored(bool *failed) const
@@ -238,7 +240,9 @@ void PanelCalculTariffs::followSavedHead()
 
 QString PanelCalculTariffs::showStoredAnew()
 {
-    readHead();
+    // Nothing more is read once the head could not be (told by the window's list).
+    if (!readHead())
+        return QString();
     for (PlanExpensePanel *lines : {static_cast<PlanExpensePanel *>(pnlConstExps),
                                     static_cast<PlanExpensePanel *>(pnlManageExps)}) {
         lines->PlanKey = PlanKey;

@@ -103,8 +103,8 @@ private:
     void createWidgets();
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
     void createExpenseTabs();
-    // Reads the plan's head and the house's area.
-    void readHead();
+    // Reads the plan's head and the house's area: false when the read failed.
+    bool readHead();
     // The plan and the area to the tabs, which fill themselves again.
     void handOnPlan();
     // The tabs other than the one of `kind` (none: every tab) show what is stored now,

@@ -593,8 +593,7 @@ void PanelWorkPlan::operateSaving()
 {
     if (!fineFields() || !RefBookForm::textFits(edComment, commentLength, lblComment->text()))
         return;
-    // Known by its key also while the list, not read, holds no row of it.
-    const bool isNew = shownFormCode().isEmpty();
+    const bool isNew = cmbList->currentCode().isEmpty();
     // A second plan of the same date and number is refused inside the save's
     // transaction; so is a save whose check cannot be made.
     const bool written = saveRecord();

@@ -53,6 +53,20 @@ void activateAgain(QWidget *window)
     QApplication::processEvents();
 }
 
+// Whether a row read back ("a|b|…") holds `typed` in a column: as typed, or a figure typed
+// as the figure stored ("7" as "7.00").
+bool holdsValue(const QString &row, const QString &typed)
+{
+    bool figure = false;
+    const double typedFigure = typed.toDouble(&figure);
+    for (const QString &cell : row.split(QLatin1Char('|'))) {
+        bool stored = false;
+        if (cell == typed || (figure && cell.toDouble(&stored) == typedFigure && stored))
+            return true;
+    }
+    return false;
+}
+
 // What the boxes said, for a failure's message.
 QString toldText(const DialogAnswerer &told)
 {
@@ -79,7 +93,9 @@ class TestHeldWalk : public QObject
             return nullptr;
         bringIntoView(head);
         DialogAnswerer told;
-        if (!clickRow(head, QStringLiteral("10")) || !settled(opened) || head->cmbList->currentCode() != QLatin1String("10"))
+        // The list of the requests.
+        head->cmbOrderType->chooseAsUser(QStringLiteral("2"));
+        if (!settled(opened) || !clickRow(head, QStringLiteral("10")) || !settled(opened) || head->cmbList->currentCode() != QLatin1String("10"))
             return nullptr;
         return head;
     }
@@ -172,7 +188,8 @@ private slots:
             activateAgain(shown.opened->window());
             typeOver(field, typed);
             QTest::qWait(longerThanTheWait);
-            QCOMPARE(shownText(field), typed);
+            // As much of it as the field takes.
+            QVERIFY2(!shownText(field).isEmpty() && typed.startsWith(shownText(field)), qPrintable(shownText(field)));
             QVERIFY2(told.titles.isEmpty(), qPrintable(toldText(told)));
             QVERIFY2(met.count() == 0, qPrintable(QStringLiteral("%1 statements read by themselves:\n%2")
                                                       .arg(met.count())
@@ -180,6 +197,7 @@ private slots:
         }
         other.release();
         QCOMPARE(TestDb::rows(rowsStatement), rowsBefore);
+        const QString arrived = shownText(field);
 
         if (formShowsRecord) {
             // Ok: the text stored into the record shown, once.
@@ -187,13 +205,12 @@ private slots:
             if (panel->pbOk->isVisible())
                 QTest::mouseClick(panel->pbOk, Qt::LeftButton);
             else
-                panel->operateSaving();
+                panel->saveAtUsersCommand();
             QVERIFY(settled(shown.opened));
             QVERIFY2(told.titles.isEmpty(), qPrintable(toldText(told)));
             const QStringList after = TestDb::rows(rowsStatement);
             const QStringList added = rowsAdded(rowsBefore, after);
-            QVERIFY2(added.size() == 1 && added.first().split(QLatin1Char('|')).contains(typed),
-                     qPrintable(added.join(QLatin1Char('\n'))));
+            QVERIFY2(added.size() == 1 && holdsValue(added.first(), arrived), qPrintable(added.join(QLatin1Char('\n'))));
             QCOMPARE(after.size(), rowsBefore.size());
         }
         // One wait for the action: its first read that meets the held database stops it.
