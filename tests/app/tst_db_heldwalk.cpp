@@ -276,7 +276,7 @@ private slots:
             typeOver(field, typed);
             QCOMPARE(shownText(field), typed);
         }
-        if (road == QLatin1String("Alt+R «Нет», Ok")) {
+        if (road == QStringLiteral("Alt+R «Нет», Ok")) {
             const AskedQuestions asked = answerQuestions(
                 [&] {
                     field->setFocus(Qt::OtherFocusReason);
