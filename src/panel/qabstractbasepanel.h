@@ -147,6 +147,11 @@ public:
     virtual bool editsUnsaved();
     // Before any part of the window is read anew: what this panel shows (nothing here).
     virtual void noteShownRecord();
+    // Alt+R answered «Нет»: what the user typed stays as it is, and a list of records that
+    // could not be read is read again beside it (nothing here; readUnreadListKeepingInput of
+    // each part), so that the record shown can be saved.
+    void keepInputReadingListsAgain();
+    virtual void readUnreadListKeepingInput();
     // Shows what is stored now of what noteShownRecord noted (nothing here; a panel of
     // lines or of its own records reads them anew). Gives the text that tells the user
     // that what the panel showed is gone, or an empty text.
@@ -228,6 +233,16 @@ protected:
     bool mayShowAnother(QAbstractBasePanel *whole = nullptr);
     // The words of that question: "another record" here, a panel's own word where it has one.
     virtual QString anotherRecordQuestion() const;
+
+    // Whether the panel may read by itself, at no action of the user's, what it shows (its
+    // window made active or shown again, a figure stored in another window): not while a list
+    // of its window stands unread after its read failed, nor once such a read of its window
+    // failed (noteUnaskedRead), until the user reads the window again (Alt+R). A database
+    // busy with another user's work or a server gone is so told once, at the user's action,
+    // and the window answers and takes what is typed while it lasts.
+    bool mayReadUnasked();
+    // How such a read went: false when a statement of it failed.
+    void noteUnaskedRead(bool read);
     // What a clearing of this panel empties: this panel with the panels within it; for the
     // head of a document on the first tab of its dock's panel (a panel of no record of its
     // own whose other tabs hold the head's lines), that panel with every tab.
@@ -339,6 +354,8 @@ protected:
 
 private:
     static int weighing;
+    // A read of the window at no action of the user's failed (kept by the outermost panel).
+    bool unaskedReadFailed = false;
     // Whether what the save of the form writes is what it wrote when the record was shown as
     // stored (shownStatement): the values it sets, whichever row a list names meanwhile.
     bool writesAsShown();

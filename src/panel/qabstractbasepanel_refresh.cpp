@@ -5,6 +5,7 @@
 
 #include "keyfilter.h"
 #include "qabstractpopcombobox.h"
+#include "qpoptableview.h"
 #include "typedinput.h"
 #include "windowmessage.h"
 
@@ -277,12 +278,33 @@ bool QAbstractBasePanel::windowClearingMayGo(QWidget *window)
     return true;
 }
 
+bool QAbstractBasePanel::mayReadUnasked()
+{
+    QAbstractBasePanel *whole = outermostPanel();
+    if (whole->unaskedReadFailed)
+        return false;
+    for (const QPopTableView *list : whole->findChildren<QPopTableView *>()) {
+        if (list->readFailed())
+            return false;
+    }
+    return true;
+}
+
+void QAbstractBasePanel::noteUnaskedRead(bool read)
+{
+    outermostPanel()->unaskedReadFailed = !read;
+}
+
 void QAbstractBasePanel::refreshWithParts()
 {
     if (partsHoldInput(this, false)
         && !confirmed(namedQuestion(this, tr("Изменения в окне не сохранены. Показать то, что записано в базе "
-                                             "данных, и отказаться от них?"))))
+                                             "данных, и отказаться от них?")))) {
+        keepInputReadingListsAgain();
         return;
+    }
+    // The user reads the window: it follows what is stored by itself again once read.
+    unaskedReadFailed = false;
     QList<QAbstractBasePanel *> parts{this};
     parts += findChildren<QAbstractBasePanel *>();
     // The field the user was in keeps the focus (a head loaded anew moves it to its first
@@ -378,6 +400,18 @@ void QAbstractBasePanel::noteShownRecord()
 QString QAbstractBasePanel::showStoredAnew()
 {
     return QString();
+}
+
+void QAbstractBasePanel::keepInputReadingListsAgain()
+{
+    QList<QAbstractBasePanel *> parts{this};
+    parts += findChildren<QAbstractBasePanel *>();
+    for (QAbstractBasePanel *part : qAsConst(parts))
+        part->readUnreadListKeepingInput();
+}
+
+void QAbstractBasePanel::readUnreadListKeepingInput()
+{
 }
 
 void QAbstractBasePanel::keyPressEvent(QKeyEvent *event)

@@ -90,6 +90,20 @@ QReferencePanel::QReferencePanel(QWidget *parent, int flags, const QString &init
     connectComboToTable();
     connectTableClicks();
     connect(tblReference, SIGNAL(rightClicked(QModelIndex)), this, SLOT(operateSelection(QModelIndex)));
+    // "Ok" over a list that could not be read reads it again first, so that every check of the
+    // save knows the record shown as the list's current row.
+    disconnect(pbOk, SIGNAL(clicked()), this, SLOT(operateSaving()));
+    connect(pbOk, SIGNAL(clicked()), this, SLOT(saveAtUsersCommand()));
+}
+
+void QReferencePanel::saveAtUsersCommand()
+{
+    if (!formUnread() && !listHoldsFormRecord()) {
+        if (!listReadFailed)
+            formReadWhole();  // read without the record shown: told, kept
+        return;
+    }
+    operateSaving();
 }
 
 // ---- connections (each kept unique: several steps take them down and put them back)
@@ -190,8 +204,11 @@ void QReferencePanel::populateList()
     }
     // Not read while the list held the record the form shows (or while it still lacked it
     // from a read that failed before): the form keeps that record, named by formCode.
-    listReadFailed = tblReference->readFailed() && !formCode.isEmpty()
-                     && (before == formCode || (listReadFailed && before.isEmpty()));
+    const bool unlisted = (listReadFailed || listLostForm) && before.isEmpty();
+    listReadFailed = tblReference->readFailed() && !formCode.isEmpty() && (before == formCode || unlisted);
+    // Read, the list names the record shown by its row again, or lacks it still.
+    if (!tblReference->readFailed())
+        listLostForm = listLostForm && !formCode.isEmpty() && !listHolds(formCode);
 
     connectTableClicks();
     connectListSelection();
@@ -335,6 +352,7 @@ void QReferencePanel::loadRecord()
     --loading;
     switch (lastReadOutcome()) {
     case ReadOutcome::Shown:
+        listLostForm = false;
         namedCode = code;
         formName = listedName(code);
         formRowTexts.clear();
@@ -416,6 +434,16 @@ QString QReferencePanel::unsavedRecordNamed() const
     return name.isEmpty() ? QString() : tr("изменения записи «%1»").arg(name);
 }
 
+bool QReferencePanel::listHolds(const QString &code) const
+{
+    const QAbstractItemModel *model = tblReference->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, 1).data(Qt::DisplayRole).toString() == code)
+            return true;
+    }
+    return false;
+}
+
 QString QReferencePanel::listedName(const QString &code) const
 {
     const QAbstractItemModel *model = tblReference->model();
@@ -484,18 +512,47 @@ QList<const QWidget *> QReferencePanel::choosingInputs() const
 
 QString QReferencePanel::shownFormCode()
 {
-    if (weighingInput() || (listReadFailed && cmbList->currentIndex() < 0))
+    if (weighingInput() || formUnlisted())
         return formCode;
     return cmbList->currentCode();
 }
 
 QString QReferencePanel::formRefusal()
 {
-    if (!listReadFailed || formCode.isEmpty() || cmbList->currentCode() == formCode)
+    if (!(listReadFailed || listLostForm) || formCode.isEmpty() || cmbList->currentCode() == formCode)
         return QString();
+    if (!listReadFailed) {
+        const QString name = namedCode == formCode && !formName.isEmpty() ? formName : edName->text();
+        return tr("Ничего не сохранено и не удалено: записи «%1» в списке больше нет — другой пользователь изменил "
+                  "или удалил её. Введённое осталось в форме; Esc очистит форму для новой записи.")
+            .arg(name);
+    }
     return tr("Ничего не сохранено и не удалено: список записей не удалось прочитать из базы данных, и форма "
-              "показывает запись, которой в нём нет. Прочитайте список снова (Alt+R); если ошибка повторится, "
+              "показывает запись, которой в нём нет. Повторите действие позже; если ошибка повторится, "
               "обратитесь к администратору.");
+}
+
+bool QReferencePanel::listHoldsFormRecord()
+{
+    if (!formUnlisted() || formCode.isEmpty())
+        return true;
+    const QString code = formCode;
+    refillKeepingShownRecord();
+    if (cmbList->currentCode() == code) {
+        selectRowAlone(cmbList->currentIndex());
+        return true;
+    }
+    // Read, and the record is not in it: known by its key still, never taken for a new one.
+    listLostForm = !listReadFailed;
+    return false;
+}
+
+void QReferencePanel::readUnreadListKeepingInput()
+{
+    if (!listReadFailed || !formUnlisted() || formCode.isEmpty())
+        return;
+    // What the user typed is what the form weighs: the list's row of the record is no input.
+    listHoldsFormRecord();
 }
 
 bool QReferencePanel::needUpdate()
@@ -522,6 +579,13 @@ bool QReferencePanel::saveRecord()
 
 bool QReferencePanel::writeRecordUnannounced()
 {
+    // A record shown whose list could not be read is saved by its key once the list is read
+    // again; a list that cannot be read is told by its read, and nothing more is said.
+    if (!formUnread() && !listHoldsFormRecord()) {
+        if (!listReadFailed)
+            formReadWhole();
+        return false;
+    }
     recordCode = cmbList->currentCode();
     if (!QAbstractBasePanel::saveRecord())
         return false;
@@ -595,10 +659,15 @@ void QReferencePanel::operateDeletion()
             emit deleted();
         return;
     }
+    // A record shown whose list could not be read is deleted by its key once the list is
+    // read again.
+    if (!formUnread() && !listHoldsFormRecord()) {
+        if (!listReadFailed)
+            formReadWhole();  // read without the record shown: told, kept
+        return;
+    }
     if (!cmbList->currentCode().isEmpty())
         QAbstractBasePanel::operateDeletion();
-    else if (!formUnread() && !formRefusal().isEmpty())
-        formReadWhole();  // a record shown that the list, not read, does not hold: told, kept
 }
 
 UsedRecord QReferencePanel::usedRecord()
@@ -612,7 +681,7 @@ QString QReferencePanel::currentListText(int column) const
     const QAbstractItemModel *list = cmbList->model();
     // The list, not read, holds no row of the record shown: its row as it was listed when
     // the record was loaded names it.
-    if (row < 0 && listReadFailed && !formCode.isEmpty())
+    if (formUnlisted() && !formCode.isEmpty())
         return formRowTexts.value(column);
     if (row < 0 || !list)
         return QString();

@@ -51,6 +51,10 @@ public slots:
     void operateClearing() override;
     void operateDeletion() override;
     void operateCopying() override;
+    // "Ok": operateSaving, the list read again first while it could not be read and the form
+    // shows a record by its key (listHoldsFormRecord), nothing saved when it still cannot be
+    // read or no longer holds the record.
+    void saveAtUsersCommand();
 
 public:
     virtual void shareListModel();
@@ -91,12 +95,15 @@ public:
     QString showStoredAnew() override;
     // The list read anew, its current row on the record shown, which is not loaded again.
     // When the list cannot be read (told once, the list empty), the form keeps what it shows
-    // and the record it is (formRecordCode): Ok and Alt+D are refused until the list is read
-    // again (formRefusal), never taking the form for a new record.
+    // and the record it is (formRecordCode): Ok and Alt+D read the list again first and act
+    // on that record by its key (listHoldsFormRecord), never taking the form for a new record.
     void refillKeepingShownRecord();
     // Whether the last fill of the list could not read it while the list held the record the
     // form shows (which the form then keeps).
     bool listUnread() const { return listReadFailed; }
+    // Alt+R answered «Нет» while the list could not be read: the list read again, the form
+    // kept as the user typed it, on the record it shows.
+    void readUnreadListKeepingInput() override;
 
 signals:
     void rowSaved(QString code);
@@ -134,6 +141,13 @@ protected:
     QList<const QWidget *> newRecordCriteria;
     // A record shown that the list, not read, does not hold: not saved or deleted.
     QString formRefusal() override;
+    // Before "Ok" or Alt+D acts on a record the form shows by its key while its list, not
+    // read, holds no row of it: the list read again, the form kept as it is. True when the
+    // list holds the record now, its current row on it (nothing loaded); false when the list
+    // could not be read again (told) or no longer holds the record (another user deleted it
+    // or changed it out of the list): the form keeps it, and formRefusal tells why nothing
+    // is saved or deleted.
+    bool listHoldsFormRecord();
     // The code of the record the form shows, as last loaded (empty for a new record).
     QString formRecordCode() const { return formCode; }
     // The key of the record shown: the list's current one, or, while the list could not be
@@ -206,7 +220,13 @@ private:
     QString formName;
     // The name the list gives the record of `code` (empty when it does not hold it).
     QString listedName(const QString &code) const;
+    bool listHolds(const QString &code) const;
     bool listReadFailed = false;  // the last fill could not read the list, which held formCode
+    // The list, read again for "Ok" or Alt+D after it could not be read, lacks formCode.
+    bool listLostForm = false;
+    // The list holds no row of the record the form shows, known by its key: not read, or read
+    // again without it.
+    bool formUnlisted() const { return (listReadFailed || listLostForm) && cmbList->currentIndex() < 0; }
     QStringList formRowTexts;     // the list's row of formCode as it was when the record was loaded
     int tableChoosing = 0;  // a row of the table clicked is being chosen
     int loading = 0;        // a record is being loaded (its steps may move the list again)

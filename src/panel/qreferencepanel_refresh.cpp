@@ -46,7 +46,7 @@ void QReferencePanel::noteShownRecord()
 QString QReferencePanel::shownRecordFateText(bool deleted) const
 {
     // The name as the list shows it; the form's name while the list, not read, holds none.
-    const bool unlisted = listReadFailed && cmbList->currentIndex() < 0 && !edName->text().isEmpty();
+    const bool unlisted = formUnlisted() && !edName->text().isEmpty();
     const QString name = unlisted ? edName->text() : cmbList->currentText();
     return deleted ? tr("Запись «%1» удалил другой пользователь.").arg(name)
                    : tr("Запись «%1» изменил или удалил другой пользователь: в списке её больше нет.").arg(name);

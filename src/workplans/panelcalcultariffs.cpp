@@ -1,6 +1,7 @@
 #include "panelcalcultariffs.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "keyfilter.h"
 #include "maintransaction.h"
@@ -130,7 +131,7 @@ void PanelCalculTariffs::initInfo()
     showWhetherUpToDate();
 }
 
-void PanelCalculTariffs::readHead()
+bool PanelCalculTariffs::readHead()
 {
     QSqlQuery query(mainDatabase);
     const QString statement =
@@ -150,7 +151,9 @@ void PanelCalculTariffs::readHead()
                                                   + sqlDateText(QStringLiteral("ZVIS.sheet_date")) + QStringLiteral(" end"),
                                               QStringLiteral("WP.sheet_key"), QStringLiteral("ZVIS.sheet_key")));
     houseArea.clear();
-    if (query.exec(statement) && query.next()) {
+    // A database found busy stops the reads that would follow in the same turn.
+    const bool read = execRead(query, statement);
+    if (read && query.next()) {
         // The area the plan's tariffs are figured at (PlanTariffs), as the user reads it.
         const QString area = PlanTariffs::houseArea(variantText(query.value(4)));
         houseArea = QString(area).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -165,16 +168,21 @@ void PanelCalculTariffs::readHead()
         lblFirm->setText(tr("Управляющая компания: "));
         lblSheet->setText(tr("Ведомость осмотра: "));
     }
+    return read;
 }
 
-PlanTariffs::Figures PanelCalculTariffs::figuresAsStored() const
+PlanTariffs::Figures PanelCalculTariffs::figuresAsStored(bool *failed) const
 {
     // Read only to tell whether the notice shows: a failed read leaves it hidden and tells
     // nothing, since the plan's head and its tabs read the same tables and tell their
     // failures themselves (once).
     QString failure;
     const PlanTariffs::OnConnection quiet(mainDatabase, &failure);
-    return PlanTariffs::figure(PlanKey);
+    bool notRead = false;
+    const PlanTariffs::Figures figures = PlanTariffs::figure(PlanKey, &notRead);
+    if (failed)
+        *failed = notRead || !failure.isEmpty();
+    return figures;
 }
 
 QString PanelCalculTariffs::showWhetherUpToDate()
@@ -203,16 +211,24 @@ bool PanelCalculTariffs::event(QEvent *event)
 void PanelCalculTariffs::followStoredFiguresNow()
 {
     storedLookPending = false;
-    followStoredFigures();
+    if (mayReadUnasked())
+        noteUnaskedRead(followStoredFigures());
 }
 
-void PanelCalculTariffs::followStoredFigures()
+bool PanelCalculTariffs::followStoredFigures()
 {
-    if (PlanKey.isEmpty() || figuresAsStored().stored() == shownFigures)
-        return;
+    if (PlanKey.isEmpty())
+        return true;
+    bool failed = false;
+    const PlanTariffs::Figures figures = figuresAsStored(&failed);
+    if (failed)
+        return false;
+    if (figures.stored() == shownFigures)
+        return true;
     readHead();
     showStored();
     showWhetherUpToDate();
+    return true;
 }
 
 void PanelCalculTariffs::followSavedHead()
@@ -224,7 +240,9 @@ void PanelCalculTariffs::followSavedHead()
 
 QString PanelCalculTariffs::showStoredAnew()
 {
-    readHead();
+    // Nothing more is read once the head could not be (told by the window's list).
+    if (!readHead())
+        return QString();
     for (PlanExpensePanel *lines : {static_cast<PlanExpensePanel *>(pnlConstExps),
                                     static_cast<PlanExpensePanel *>(pnlManageExps)}) {
         lines->PlanKey = PlanKey;

@@ -59,7 +59,8 @@ public:
 
 protected:
     // Back in its window (after the house's area was changed in the passport, or by
-    // another user): the figures shown follow what is stored when it changed meanwhile.
+    // another user): the figures shown follow what is stored when it changed meanwhile,
+    // while the window's reads do not fail (mayReadUnasked).
     bool event(QEvent *event) override;
 
 signals:
@@ -83,8 +84,9 @@ public slots:
     // Writes the plan's figures as their parts make them (the button of the notice).
     void bringAlong();
     // The figures shown follow what is stored when it changed since they were shown,
-    // keeping what the user typed in the tabs.
-    void followStoredFigures();
+    // keeping what the user typed in the tabs. False when the stored figures could not be
+    // read (nothing else is read then).
+    bool followStoredFigures();
     // The plan's head saved (its number, date, house and so its area may be others now): the
     // head read anew and every tab as stored now, keeping what the user typed in the tabs.
     void followSavedHead();
@@ -101,8 +103,8 @@ private:
     void createWidgets();
     QLabel *newLabel(const QString &name, const QString &text, bool bold);
     void createExpenseTabs();
-    // Reads the plan's head and the house's area.
-    void readHead();
+    // Reads the plan's head and the house's area: false when the read failed.
+    bool readHead();
     // The plan and the area to the tabs, which fill themselves again.
     void handOnPlan();
     // The tabs other than the one of `kind` (none: every tab) show what is stored now,
@@ -114,8 +116,8 @@ private:
     // Shows or hides the notice of figures out of date; the plan's stored tariff.
     QString showWhetherUpToDate();
     // The plan's figures as stored and as their parts make them, read without telling a
-    // failure (found false then).
-    PlanTariffs::Figures figuresAsStored() const;
+    // failure (found false then, and `failed` true).
+    PlanTariffs::Figures figuresAsStored(bool *failed = nullptr) const;
     // Puts the focus into the current expense tab.
     void focusCurrentTab();
     // Clears the tabs that hold typed input, and the tab `shown` (-1: none) whatever it holds.

@@ -70,8 +70,9 @@ public:
     // plan's house, and so its area, may be another now).
     bool postSave() override;
     // The list and the plan's tariff as stored now, the plan shown kept with what the user
-    // typed in it; a plan that is gone from the list is shown no longer.
-    void showStoredFigures();
+    // typed in it; a plan that is gone from the list is shown no longer. False when a read
+    // failed (the form then stays as it is).
+    bool showStoredFigures();
     // The list and the plan shown read anew (what was typed in it is dropped); a new plan
     // being typed stays.
     void readStoredAnew();

@@ -6,6 +6,7 @@
 #include "appglobals.h"
 #include "busycursor.h"
 #include "calendardays.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "decimalfields.h"
 #include "housesearch.h"
@@ -151,20 +152,26 @@ QString PanelWorkPlan::anotherRecordQuestion() const
                           : tr("Изменения %1 не сохранены. Показать другой план работ и отказаться от них?").arg(plan);
 }
 
-void PanelWorkPlan::showStoredFigures()
+bool PanelWorkPlan::showStoredFigures()
 {
     const QString shown = cmbList->currentCode();
     QSqlQuery stored(mainDatabase);
-    if (!shown.isEmpty()
-        && (!stored.exec(QStringLiteral("SELECT tariff_sum FROM %1zv_work_plans WHERE plan_key = %2")
-                             .arg(tablePrefix, PlanExpenses::keyLiteral(shown)))
-            || !stored.next()))
-        // Another user deleted the plan (or it cannot be read): the form stays as it is,
-        // and its save or deletion tells so.
-        return;
+    if (!shown.isEmpty()) {
+        // A database found busy stops the reads that would follow in the same turn.
+        if (!execRead(stored, QStringLiteral("SELECT tariff_sum FROM %1zv_work_plans WHERE plan_key = %2")
+                                  .arg(tablePrefix, PlanExpenses::keyLiteral(shown))))
+            return false;
+        // Another user deleted the plan: the form stays as it is, and its save or deletion
+        // tells so.
+        if (!stored.next())
+            return true;
+    }
     RefBookList::refillKeepingRecord(this);
+    if (tblReference->readFailed())
+        return false;
     if (!shown.isEmpty())
         DecimalFields::putValue(edTariffSum, variantText(stored.value(0)));
+    return true;
 }
 
 void PanelWorkPlan::readStoredAnew()

@@ -61,7 +61,7 @@ void PanelWP::createWidgets()
     connect(pnlCalculTariffs, SIGNAL(tariff_changed(QString)), this, SLOT(from_tariff_changed()));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
     connect(pnlWorkPlan, SIGNAL(saveRefused()), this, SLOT(followStored()));
-    connect(PlanFiguresNews::instance(), SIGNAL(houseAreaStored(QString)), this, SLOT(followStored()));
+    connect(PlanFiguresNews::instance(), SIGNAL(houseAreaStored(QString)), this, SLOT(followStoredUnasked()));
     tabWidget->setTabEnabled(linesTab, !pnlWorkPlan->PlanKey.isEmpty());
 }
 
@@ -235,11 +235,17 @@ void PanelWP::operateTabChanged()
     }
 }
 
-void PanelWP::followStored()
+bool PanelWP::followStored()
+{
+    // The figures are not read once the list could not be.
+    return pnlWorkPlan->showStoredFigures() && pnlCalculTariffs->followStoredFigures();
+}
+
+void PanelWP::followStoredUnasked()
 {
     followPending = false;
-    pnlWorkPlan->showStoredFigures();
-    pnlCalculTariffs->followStoredFigures();
+    if (mayReadUnasked())
+        noteUnaskedRead(followStored());
 }
 
 void PanelWP::followStoredLater()
@@ -247,7 +253,7 @@ void PanelWP::followStoredLater()
     if (followPending)
         return;
     followPending = true;
-    QMetaObject::invokeMethod(this, "followStored", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "followStoredUnasked", Qt::QueuedConnection);
 }
 
 bool PanelWP::event(QEvent *event)

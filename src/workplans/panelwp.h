@@ -5,9 +5,9 @@
 // the main window gives it. "Состав" is enabled only while a plan is current.
 //
 // Both tabs show the figures as stored now: when the window is active again or shown,
-// after a house's area was stored elsewhere in the program, and after a refused save,
-// keeping what the user typed; Alt+R (or "Обновить") reads both tabs anew, after a
-// question when something typed would be lost.
+// after a house's area was stored elsewhere in the program (while the window's reads do not
+// fail: mayReadUnasked), and after a refused save, keeping what the user typed; Alt+R (or
+// "Обновить") reads both tabs anew, after a question when something typed would be lost.
 #include "recordlesspanel.h"
 
 #include <QString>
@@ -64,8 +64,11 @@ public slots:
     void GoToLines();
     void operateTabChanged();
     void from_tariff_changed();
-    // Both tabs show the figures as stored now, keeping what the user typed.
-    void followStored();
+    // Both tabs show the figures as stored now, keeping what the user typed: false when a
+    // read failed (nothing more is read then).
+    bool followStored();
+    // The same at no action of the user's, unless the window's reads fail (mayReadUnasked).
+    void followStoredUnasked();
 
 private:
     bool followPending = false;
@@ -76,8 +79,8 @@ private:
     bool followedSheetAsked = false;
     // Asks about following the sheet `key`.
     bool askToFollow(const QString &key);
-    // followStored once control is back in the event loop (a write of this window may be
-    // in its transaction while a message it shows makes the window active again).
+    // followStoredUnasked once control is back in the event loop (a write of this window may
+    // be in its transaction while a message it shows makes the window active again).
     void followStoredLater();
 
     void createWidgets();

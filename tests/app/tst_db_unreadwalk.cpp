@@ -6,79 +6,12 @@
 // record shown: «Нет» keeps the text on that record, «Да» drops exactly it. Alt+R then reads
 // the record as stored; Esc and the next month start a new record that carries nothing of
 // the old one, whose Ok stores no copy of it; the ✕ closes the window, nothing stored.
-#include "demoprogram.h"
 #include "heldtables.h"
+#include "listwindows.h"
 #include "questionanswer.h"
 
-#include "mainwindowform.h"
-#include "panelperiodedit.h"
-
-#include <QPointer>
-#include <QRegularExpression>
-#include <QSqlQuery>
-
 using namespace FormDriving;
-
-namespace {
-
-// The head whose list a work tab shows, by the tab's code; a book's window shows its own.
-QString headOfTab(const QString &code)
-{
-    static const QHash<QString, QString> heads = {{QStringLiteral("1"), QStringLiteral("PanelZvInspectionSheets")},
-                                                 {QStringLiteral("2"), QStringLiteral("PanelWorkPlan")},
-                                                 {QStringLiteral("3"), QStringLiteral("PanelOrderHead")},
-                                                 {QStringLiteral("5"), QStringLiteral("PanelSmetaHead")},
-                                                 {QStringLiteral("6"), QStringLiteral("PanelRegularWork")}};
-    return heads.value(code);
-}
-
-// What a window's list is chosen by before it lists anything of the demo: a combo and the
-// name chosen in it.
-QPair<QString, QString> listChoice(const QString &entry)
-{
-    if (entry == QLatin1String("actRegularWork"))
-        return {QStringLiteral("cmbHouse"), QStringLiteral("ул. Ленина д. 12")};
-    return {};
-}
-
-// The tables of the database a list's statement reads (FROM and JOIN), as another user
-// holds them.
-QStringList tablesRead(const QString &statement)
-{
-    const QStringList stored = TestDb::rows(TestDb::isPostgres()
-                                                ? QStringLiteral("SELECT LOWER(tablename) FROM pg_tables "
-                                                                 "WHERE schemaname = current_schema()")
-                                                : QStringLiteral("SELECT LOWER(name) FROM sqlite_master WHERE type = 'table'"));
-    QStringList tables;
-    static const QRegularExpression named(QStringLiteral("\\b(?:FROM|JOIN)\\s+(?:\\w+\\.)?(\\w+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    auto each = named.globalMatch(statement);
-    while (each.hasNext()) {
-        const QString table = each.next().captured(1).toLower();
-        if (stored.contains(table) && !tables.contains(table))
-            tables << table;
-    }
-    return tables;
-}
-
-// What the form's fields show, by their names.
-QMap<QString, QString> formTexts(QReferencePanel *panel)
-{
-    QMap<QString, QString> texts;
-    for (QWidget *field : typeableFields(panel))
-        texts.insert(field->objectName(), shownText(field));
-    return texts;
-}
-
-QString mapText(const QMap<QString, QString> &texts)
-{
-    QStringList lines;
-    for (auto each = texts.cbegin(); each != texts.cend(); ++each)
-        lines << each.key() + QLatin1Char('=') + each.value();
-    return lines.join(QLatin1Char(';'));
-}
-
-} // namespace
+using namespace ListWindows;
 
 class TestUnreadWalk : public QObject
 {
@@ -100,18 +33,10 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("road");
-        MainWindowForm form;
-        QMainWindow scratch;
-        form.setupUi(&scratch);
-        registerBuiltInWindows();
-        for (QAction *entry : form.actions()) {
-            const QString name = entry->objectName();
-            const QString code = panelCodeOfAction(name);
-            if (!ReferenceWindows::has(name) && headOfTab(code).isEmpty())
-                continue;
+        for (const QString &name : entries()) {
             for (const char *road : {"Alt+R", "Esc", "›", "✕"}) {
                 // The books list no period.
-                if (code.isEmpty() && road == QByteArray("›"))
+                if (panelCodeOfAction(name).isEmpty() && road == QByteArray("›"))
                     continue;
                 QTest::addRow("%s, %s", qPrintable(name), road) << name << QString::fromUtf8(road);
             }
@@ -123,42 +48,17 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, road);
         const QString code = panelCodeOfAction(entry);
-        QPointer<QWidget> opened = program.open(entry);
-        QVERIFY(opened);
-        QReferencePanel *panel = nullptr;
-        for (QReferencePanel *each : opened->findChildren<QReferencePanel *>()) {
-            if (!panel && (code.isEmpty() ? each->tblReference->isVisible() : each->inherits(qPrintable(headOfTab(code)))))
-                panel = each;
-        }
-        if (!panel && !code.isEmpty())
-            panel = qobject_cast<QReferencePanel *>(opened);
-        if (!panel)
-            QSKIP("the window shows no list of records");
-        PanelPeriodEdit *period = nullptr;
-        for (PanelPeriodEdit *each : opened->findChildren<PanelPeriodEdit *>()) {
-            if (each->isVisible() && panelOf(each) == panel)
-                period = each;
-        }
+        const ShownRecord shown = showLastRecord(program, entry);
+        if (!shown.skipped.isEmpty())
+            QSKIP(qPrintable(shown.skipped));
+        QVERIFY2(shown.failure.isEmpty(), qPrintable(shown.failure));
+        QPointer<QWidget> opened = shown.opened;
+        QReferencePanel *panel = shown.panel;
+        PanelPeriodEdit *period = shown.period;
         if (road == QStringLiteral("›") && !period)
             QSKIP("the window has no period");
-        bringIntoView(panel);
-        const QPair<QString, QString> choice = listChoice(entry);
-        if (!choice.first.isEmpty()) {
-            auto *combo = panel->findChild<QPopComboBox *>(choice.first);
-            QVERIFY2(combo, qPrintable(choice.first));
-            combo->selectByName(choice.second);
-            QVERIFY(settled(opened));
-        }
-        QVERIFY2(panel->cmbList->count() > 0, "the list holds no record");
-        // The list's last record: a new record the roads start proposes no number of its.
-        const QString key = panel->cmbList->codeAt(panel->cmbList->count() - 1);
-        {
-            DialogAnswerer told;
-            QVERIFY(clickRow(panel, key));
-            QVERIFY(settled(opened));
-        }
-        QCOMPARE(panel->cmbList->currentCode(), key);
-        const QString name = panel->cmbList->currentText();
+        const QString key = shown.key;
+        const QString name = shown.name;
         const QList<QWidget *> fields = typeableFields(panel);
         QVERIFY2(!fields.isEmpty(), "no field to type into");
         QWidget *field = fields.first();

@@ -245,8 +245,9 @@ private slots:
 
     // Alt+R while the book's list cannot be read (another connection renamed its column for a
     // moment): the failure is told once, as the read's failure, not as the defect gone; the
-    // form keeps the defect shown. While the list is not read, Ok is refused, never taken for a
-    // new record; read again, the list holds the defect chosen, and Ok saves it.
+    // form keeps the defect shown. Ok while the list still cannot be read reads it again, told
+    // once as the read's failure: nothing stored, the name typed kept. Once the list can be
+    // read, Ok reads it again and saves the name into the defect shown, never a new one.
     void listReadFailingKeepsTheRecord()
     {
         RefBook window(makeWindow<DlgZvDefects>);
@@ -260,23 +261,17 @@ private slots:
             QCOMPARE(answerer.titles, QStringList{"database error"});
         }
         QCOMPARE(window.text("edDefectName"), QStringLiteral("Трещины"));
-        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name_away TO defect_name");
         window.type("edDefectName", "Трещины стен");
         {
             DialogAnswerer answerer;
             window.save();
-            QCOMPARE(answerer.texts.size(), 1);
-            QVERIFY2(answerer.texts.first().contains(QStringLiteral("список записей не удалось прочитать")),
-                     qPrintable(answerer.texts.first()));
+            QTRY_COMPARE(answerer.titles.size(), 1);
+            QTest::qWait(100);
+            QCOMPARE(answerer.titles, QStringList{"database error"});
         }
+        PEER_WRITE("ALTER TABLE zv_defects RENAME COLUMN defect_name_away TO defect_name");
         QCOMPARE(RefBook::rows("SELECT defect_key, defect_name FROM zv_defects"), QStringList{"1|Трещины"});
         QCOMPARE(window.text("edDefectName"), QStringLiteral("Трещины стен"));
-        {
-            DialogAnswerer answerer({QMessageBox::Yes});
-            window.press(Qt::Key_R, Qt::AltModifier);
-        }
-        QCOMPARE(window.currentKey(), QStringLiteral("1"));
-        window.type("edDefectName", "Трещины стен");
         {
             DialogAnswerer answerer;
             window.save();

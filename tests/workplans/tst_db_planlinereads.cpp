@@ -169,8 +169,8 @@ private slots:
 
     // The jobs window of constant line 1 stores its jobs while the line's list cannot be
     // read: the months typed in the line stay. "Ok" reads the list again first: while it
-    // still cannot be read, it refuses rather than store them as a new line; once it reads,
-    // the same "Ok" stores them in the line.
+    // still cannot be read, that read's failure is told, once, and nothing is stored as a new
+    // line; once it reads, the same "Ok" stores them in the line.
     void expenseLineNotReadAgain()
     {
         PanelHost host;
@@ -191,13 +191,13 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(panel->edMonths->text(), QStringLiteral("6"));
 
+        answerer.titles.clear();
         answerer.texts.clear();
         QApplication::setActiveWindow(host.window);
         panel->pbOk->click();
         QApplication::processEvents();
-        QVERIFY2(answerer.texts.contains(QStringLiteral("Строка «Уборка лестничных клеток» не сохранена: список строк не "
-                                                        "прочитан. Прочитайте его снова (Alt+R).")),
-                 qPrintable(answerer.texts.join(QLatin1Char('|'))));
+        QTest::qWait(100);
+        QVERIFY2(answerer.titles == QStringList{"database error"}, qPrintable(answerer.texts.join(QLatin1Char('|'))));
         QVERIFY(otherUserRuns(QStringLiteral("ALTER TABLE away RENAME TO zv_work_plan_const_exps")));
         QCOMPARE(rows("SELECT plan_const_line_key, calc_monthes FROM zv_work_plan_const_exps"), QStringList{"1|12"});
 
