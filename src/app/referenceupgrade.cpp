@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,8 +35,10 @@ struct DanglingRow
 };
 
 // The rows of `link` that name a record that is not there (one per place and key; an
-// empty key names none), each where the user finds it.
-bool findDanglingRows(QSqlDatabase &db, const StoredLink &link, QList<DanglingRow> *rows, QString *error)
+// empty key names none), each where the user finds it; with a `condition` (SQL over R),
+// the rows it picks out instead.
+bool findDanglingRows(QSqlDatabase &db, const StoredLink &link, QList<DanglingRow> *rows, QString *error,
+                      const QString &condition = QString())
 {
     const StoredRowPlace where = StoredRowPlaces::of(QLatin1String(link.table));
     if (where.from.isEmpty()) {
@@ -54,11 +57,13 @@ bool findDanglingRows(QSqlDatabase &db, const StoredLink &link, QList<DanglingRo
                                                     : QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END").arg(where.found);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString statement =
-        QStringLiteral("SELECT DISTINCT %1, R.%2, %3, %4 FROM %5 WHERE R.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
-                       "%6%7 B WHERE B.%8 = R.%2) ORDER BY 1, 2, 3")
-            .arg(place, QLatin1String(link.column), rowKey, shown, where.from, tablePrefix,
-                 QLatin1String(link.book->table), QLatin1String(link.book->keyColumn));
+    const QString picked = !condition.isEmpty()
+        ? condition
+        : QStringLiteral("R.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2%3 B WHERE B.%4 = R.%1)")
+              .arg(QLatin1String(link.column), tablePrefix, QLatin1String(link.book->table),
+                   QLatin1String(link.book->keyColumn));
+    const QString statement = QStringLiteral("SELECT DISTINCT %1, R.%2, %3, %4 FROM %5 WHERE %6 ORDER BY 1, 2, 3")
+                                  .arg(place, QLatin1String(link.column), rowKey, shown, where.from, picked);
     if (!query.exec(statement)) {
         *error = tr("Ссылки таблицы %1 не проверены: %2.").arg(QLatin1String(link.table), failureText(query.lastError()));
         return false;
@@ -181,6 +186,177 @@ bool trimNumbers(QSqlDatabase &db, const NumberedKind &kind, QStringList *notes,
 
 } // namespace
 
+namespace {
+
+// The rows that the notes tell the administrator to delete, and those that then would be
+// left under them or naming them: each named as well, so that the statements of the notes
+// leave no row without its owner and none that names a row they delete.
+class RowsToDelete
+{
+public:
+    RowsToDelete(QSqlDatabase &db, QString *error)
+        : db(db)
+        , error(error)
+    {
+    }
+
+    // The rows a note names as only the administrator can delete them (`row` of `link`).
+    bool add(const StoredLink &link, const DanglingRow &row)
+    {
+        const QString table = QLatin1String(link.table);
+        const QString keyColumn = ownKeyColumn(table);
+        if (keyColumn.isEmpty())
+            return true;
+        if (row.column.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            return addKeys(table, {row.value});
+        QStringList keys;
+        if (!rowKeys(table, keyColumn, QStringLiteral("R.%1 = %2").arg(row.column, sqlNumber(row.value)), &keys))
+            return false;
+        return addKeys(table, keys);
+    }
+
+    // Names every row that belongs to a row to be deleted, at any depth (`hidden`), and then
+    // every other row that names one (`shown` where a window shows it).
+    bool nameRowsBelowAndNaming(QStringList *shown, QStringList *hidden)
+    {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const StoredLink *link : StoredLinks::all()) {
+                if (link->kind != StoredLink::Owner)
+                    continue;
+                QStringList parents;
+                for (const QString &key : keysOf(QLatin1String(link->book->table))) {
+                    if (!looked[link].contains(key)) {
+                        looked[link].insert(key);
+                        parents << key;
+                    }
+                }
+                if (parents.isEmpty())
+                    continue;
+                const QString underParents =
+                    QStringLiteral("R.%1 IN (%2)").arg(QLatin1String(link->column), parents.join(QLatin1String(", ")));
+                const QString table = QLatin1String(link->table);
+                const QString keyColumn = ownKeyColumn(table);
+                QString condition = underParents;
+                if (!keyColumn.isEmpty()) {
+                    QStringList keys;
+                    if (!rowKeys(table, keyColumn, underParents + notAmong(table, keyColumn), &keys))
+                        return false;
+                    if (keys.isEmpty())
+                        continue;
+                    condition += QStringLiteral(" AND R.%1 IN (%2)").arg(keyColumn, keys.join(QLatin1String(", ")));
+                    if (!addKeys(table, keys))
+                        return false;
+                    grew = true;
+                }
+                QList<DanglingRow> rows;
+                if (!findDanglingRows(db, *link, &rows, error, condition))
+                    return false;
+                for (const DanglingRow &row : qAsConst(rows))
+                    *hidden << note(*link, row);
+            }
+        }
+        for (const StoredLink *link : StoredLinks::all()) {
+            const QStringList parents = keysOf(QLatin1String(link->book->table));
+            if (link->kind != StoredLink::Reference || parents.isEmpty())
+                continue;
+            const QString table = QLatin1String(link->table);
+            const QString keyColumn = ownKeyColumn(table);
+            QList<DanglingRow> rows;
+            if (!findDanglingRows(db, *link, &rows, error,
+                                  QStringLiteral("R.%1 IN (%2)").arg(QLatin1String(link->column),
+                                                                     parents.join(QLatin1String(", ")))
+                                      + (keyColumn.isEmpty() ? QString() : notAmong(table, keyColumn))))
+                return false;
+            for (const DanglingRow &row : qAsConst(rows))
+                (row.shown ? *shown : *hidden) << note(*link, row);
+        }
+        return true;
+    }
+
+private:
+    // The key column by which other rows name the rows of `table`; empty for a table whose
+    // rows no other row names.
+    static QString ownKeyColumn(const QString &table)
+    {
+        for (const StoredLink *link : StoredLinks::all()) {
+            if (table.compare(QLatin1String(link->book->table), Qt::CaseInsensitive) == 0)
+                return QLatin1String(link->book->keyColumn);
+        }
+        return QString();
+    }
+
+    // A key as SQL: the keys are whole numbers; anything else picks out no row.
+    static QString sqlNumber(const QString &value)
+    {
+        bool whole = false;
+        value.toLongLong(&whole);
+        return whole ? value : QStringLiteral("NULL");
+    }
+
+    QStringList keysOf(const QString &table) const { return keys.value(table.toLower()); }
+
+    // " AND R.<key> NOT IN (…)": the rows of `table` not already to be deleted.
+    QString notAmong(const QString &table, const QString &keyColumn) const
+    {
+        const QStringList known = keysOf(table);
+        return known.isEmpty() ? QString()
+                               : QStringLiteral(" AND R.%1 NOT IN (%2)").arg(keyColumn, known.join(QLatin1String(", ")));
+    }
+
+    bool addKeys(const QString &table, const QStringList &added)
+    {
+        QStringList &known = keys[table.toLower()];
+        for (const QString &key : added) {
+            const QString number = sqlNumber(key);
+            if (number != QLatin1String("NULL") && !known.contains(number))
+                known << number;
+        }
+        return true;
+    }
+
+    bool rowKeys(const QString &table, const QString &keyColumn, const QString &condition, QStringList *found)
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT R.%1 FROM %2%3 R WHERE %4 ORDER BY 1")
+                            .arg(keyColumn, tablePrefix, table, condition))) {
+            *error = tr("Ссылки таблицы %1 не проверены: %2.").arg(table, failureText(query.lastError()));
+            return false;
+        }
+        while (query.next())
+            *found << variantText(query.value(0));
+        return true;
+    }
+
+    // The note of a row of `link` that belongs to, or names, a row to be deleted.
+    static QString note(const StoredLink &link, const DanglingRow &row)
+    {
+        const QString named = QCoreApplication::translate("StoredLinks", link.named);
+        const QString what = link.kind == StoredLink::Owner
+            ? tr("%1: относится к записи, которую эти замечания велят удалить, — %2 с кодом %3.")
+                  .arg(row.place, named, row.key)
+            : tr("%1: ссылается на запись, которую эти замечания велят удалить, — %2 с кодом %3.")
+                  .arg(row.place, named, row.key);
+        if (row.shown)
+            return what + QLatin1Char(' ')
+                + tr("Запись оставлена как есть: выберите в ней другое значение или удалите её.");
+        return what + QLatin1Char(' ')
+            + tr("Запись оставлена как есть: ни одно окно программы её не показывает, удалить её может администратор "
+                 "базы данных (таблица %1, %2 = %3).")
+                  .arg(QLatin1String(link.table), row.column, row.value);
+    }
+
+    QSqlDatabase &db;
+    QString *error;
+    // Per table (in lower case) the keys of its rows to be deleted.
+    QHash<QString, QStringList> keys;
+    // Per link of owners, the keys of the owners whose rows it has looked for.
+    QHash<const StoredLink *, QSet<QString>> looked;
+};
+
+} // namespace
+
 bool upgradeReferencesAndNumbers(QSqlDatabase &db, QStringList *notes, QString *error)
 {
     static const NumberedKind kinds[] = {
@@ -197,13 +373,19 @@ bool upgradeReferencesAndNumbers(QSqlDatabase &db, QStringList *notes, QString *
     }
     QStringList shown;
     QStringList hidden;
+    RowsToDelete toDelete(db, error);
     for (const StoredLink *link : StoredLinks::all()) {
         QList<DanglingRow> rows;
         if (!findDanglingRows(db, *link, &rows, error))
             return false;
-        for (const DanglingRow &row : qAsConst(rows))
+        for (const DanglingRow &row : qAsConst(rows)) {
             (row.shown ? shown : hidden) << danglingNote(*link, row);
+            if (!row.shown && !toDelete.add(*link, row))
+                return false;
+        }
     }
+    if (!toDelete.nameRowsBelowAndNaming(&shown, &hidden))
+        return false;
     *notes << SchemaUpgradeTexts::explainedNotes(spacedNumbersHeading(), spaced)
            << SchemaUpgradeTexts::explainedNotes(shownRowsHeading(), shown)
            << SchemaUpgradeTexts::explainedNotes(hiddenRowsHeading(), hidden);

@@ -234,12 +234,14 @@ StoredRowPlace of(const QString &table)
                           QStringLiteral("V.sheet_key = R.sheet_key")),
                      QStringLiteral("V.sheet_key"), plus(sheet(QStringLiteral("V")), tr(", вкладка «Состав»")),
                      tr("Строка ведомости осмотра"), QStringLiteral("R.sheet_line_key"));
+    // The window lists the rows of a house it offers: a row of a gone house is the
+    // administrator's.
     if (t == QLatin1String("zv_house_constructions"))
         return under(table, join(QStringLiteral("houses"), QStringLiteral("H"), QStringLiteral("H.house_code = R.house_code")),
-                     QStringLiteral("1"),
+                     QStringLiteral("H.house_code"),
                      QStringLiteral("'%1, дом ' || COALESCE(H.house_name, 'с кодом ' || CAST(R.house_code AS TEXT))")
                          .arg(tr("«Справочники» → «Дома» → «Дома: конструктивные элементы и инженерное оборудование»")),
-                     QString(), QString());
+                     tr("Строка конструктивного паспорта дома"), QStringLiteral("R.house_construction_key"));
     if (t == QLatin1String("house_additions"))
         return under(table, join(QStringLiteral("houses"), QStringLiteral("H"), QStringLiteral("H.house_code = R.house_code")),
                      QStringLiteral("H.house_code"),

@@ -10,6 +10,7 @@
 #include "normdocumentwalk.h"
 
 #include <QDomDocument>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -75,13 +76,24 @@ void DirectExpImport::run(const QDomDocument &document)
     const QDomElement table = firstDescendant(document, QStringLiteral("w:tbl"));
     if (table.isNull())
         return;
-    for (const QDomElement &row : descendants(table, QStringLiteral("w:tr"))) {
+    // The row of the table (from 1) that gave each job number first.
+    QHash<QString, int> given;
+    const QVector<QDomElement> rows = descendants(table, QStringLiteral("w:tr"));
+    for (int index = 0; index < rows.size(); ++index) {
         if (stopped)
             break;
-        const QVector<QDomElement> cells = rowCells(row);
+        const QVector<QDomElement> cells = rowCells(rows.at(index));
         const QString jobNumber = jobNumberOf(cells);
         if (jobNumber.isEmpty())
             continue;
+        // A second row of a number would overwrite the sums of the first without a word.
+        if (given.contains(jobNumber)) {
+            refuse(jobNumber, QStringLiteral("номер уже дан в строке %1 таблицы, строка %2 пропущена")
+                                  .arg(given.value(jobNumber))
+                                  .arg(index + 1));
+            continue;
+        }
+        given.insert(jobNumber, index + 1);
         // A row without all five sums updates nothing rather than mixing in another's.
         if (cells.size() < 7) {
             refuse(jobNumber, QStringLiteral("в строке %1 ячеек, а нужно 7 (номер, наименование и пять сумм)")

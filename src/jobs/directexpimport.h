@@ -10,7 +10,9 @@
 // ("-", "–", "—" or "−", the documents' sign for none), a row without all five sums, a
 // number that no job or several jobs have, or an update the database refuses leaves
 // every stored sum of the job as it was, counts as an error and is logged with its
-// reason ("нет в справочнике работ" for a number the directory does not have). A fault
+// reason ("нет в справочнике работ" for a number the directory does not have). A number
+// that a row above gave is written as that row gives it: the later row is refused alike,
+// naming both rows of the table. A fault
 // after which nothing can be written (stopsImport: the server's connection lost, the
 // disk full, …) stops the run at its row: told once, and logged with the rows not
 // written.

@@ -44,6 +44,34 @@ QString beginningOfText(QByteArray head)
     return text;
 }
 
+// True when the bytes from `invalid` to the end are the beginning of one character in
+// UTF-8: the file ends inside a letter (it was cut), it is not of another encoding.
+bool endsInsideCharacter(const QByteArray &content, int invalid)
+{
+    const auto lead = static_cast<unsigned char>(content.at(invalid));
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || content.size() - invalid >= length)
+        return false;
+    for (int i = invalid + 1; i < content.size(); ++i) {
+        if ((static_cast<unsigned char>(content.at(i)) & 0xC0) != 0x80)
+            return false;
+    }
+    return true;
+}
+
+QString cutFault(const QString &shownName, qint64 line)
+{
+    return QObject::tr("Файл «%1» обрывается на строке %2: документ не дописан до конца (файл обрезан или "
+                       "скопирован не полностью).")
+        .arg(shownName, QString::number(line));
+}
+
 bool looksBinary(const QByteArray &content)
 {
     for (const char c : content.left(512)) {
@@ -209,6 +237,10 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
     const QString encoding = declaredEncoding(content);
     if (!wideText && isUtf8Name(encoding)) {
         const int invalid = firstInvalidUtf8(content);
+        if (invalid >= 0 && endsInsideCharacter(content, invalid)) {
+            *fault = cutFault(shown, lineOf(content, invalid));
+            return false;
+        }
         if (invalid >= 0) {
             *fault = QObject::tr("Файл «%1» записан не в кодировке %2, которую он называет: строка %3 в ней не "
                                  "читается (файл сохранён в другой кодировке, например Windows-1251). Откройте "
@@ -247,9 +279,7 @@ bool load(const QString &fileName, QDomDocument *document, QString *fault)
     while (!reader.atEnd())
         reader.readNext();
     if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-        *fault = QObject::tr("Файл «%1» обрывается на строке %2: документ не дописан до конца (файл обрезан или "
-                             "скопирован не полностью).")
-                     .arg(shown, QString::number(reader.lineNumber()));
+        *fault = cutFault(shown, reader.lineNumber());
         return false;
     }
     if (reader.hasError()) {

@@ -288,6 +288,7 @@ NormDocumentWalk::Step NormDocumentWalk::readNormTable()
     tableStart = at;
     logAtTableStart = log.mark();
     skipping = false;
+    givenLines.clear();
 
     // A title has one row; another table keeps the number and name read before.
     const QVector<QDomElement> rows = descendants(at.table, rowTag);
@@ -367,6 +368,18 @@ void NormDocumentWalk::writeTableRow()
         log.indentedLine(QStringLiteral("Пропущена таблица «%1»: в её заголовке нет номера «Таблица ГЭСНр …»")
                              .arg(at.tableName));
         return;
+    }
+    // A number that a table above has: writing it would rewrite that table's row and jobs.
+    if (isTitleTable(tableStart.table)) {
+        const auto given = givenTables.constFind(at.tableNumber);
+        if (given != givenTables.cend() && given.value() != tableStart.table) {
+            skipping = true;
+            log.countError();
+            log.indentedLine(QStringLiteral("Пропущена таблица %1: таблица с этим номером уже дана в документе выше")
+                                 .arg(at.tableNumber));
+            return;
+        }
+        givenTables.insert(at.tableNumber, tableStart.table);
     }
     const QString unit = unitOfParagraph(at.working);
     const QString jobsTable = QStringLiteral("zv_jobs");
@@ -449,6 +462,15 @@ void NormDocumentWalk::readJobsTable()
         if (writer.idle())
             return;
         const QString jobName = QLatin1Char(' ') + cellText(cells.at(1));
+        // A number that a row above gave: the job it added keeps its name.
+        const auto given = givenJobs.constFind(jobNumber);
+        if (given != givenJobs.cend() && given.value() != row) {
+            log.countError();
+            log.indentedLine(QStringLiteral("Пропущена строка документа «%1»: работа %2 уже дана в документе выше")
+                                 .arg(quotedLine(jobNumber + jobName), jobNumber));
+            continue;
+        }
+        givenJobs.insert(jobNumber, row);
         const QString jobsTable = QStringLiteral("zv_jobs");
         if (refusesTexts(jobNumber + jobName,
                          {{QStringLiteral("номер работы"), jobsTable, QStringLiteral("job_number"), jobNumber},
@@ -490,10 +512,31 @@ void NormDocumentWalk::readResourceTable()
         for (int c = 3; c < cells.size(); ++c)
             at.headers[r].append(cellText(cells.at(c)));
     }
+    // A job that a column before gave: its norms are the first column's, the other's are
+    // not written.
+    repeatedColumns.clear();
+    for (int j = 0; j < at.headers[0].size(); ++j) {
+        const QString job = at.headers[0].at(j);
+        const int first = at.headers[0].indexOf(job);
+        if (job.isEmpty() || first == j)
+            continue;
+        repeatedColumns.insert(j);
+        if (!skipping) {
+            log.countError();
+            log.indentedLine(QStringLiteral("Пропущен столбец %1 таблицы ресурсов таблицы %2: работа %3 уже дана в "
+                                            "столбце %4")
+                                 .arg(j + 4)
+                                 .arg(shownTable(), job)
+                                 .arg(first + 4));
+        }
+    }
     if (!skipping) {
-        for (int j = 0; j < at.headers[0].size(); ++j)
+        for (int j = 0; j < at.headers[0].size(); ++j) {
+            if (repeatedColumns.contains(j))
+                continue;
             writer.updateJob(at.tableRowKey, at.headers[0].at(j), at.headers[1].value(j), at.headers[3].value(j),
                              at.headers[2].value(j));
+        }
         // The elements of the table's rows, read at once.
         QStringList codes;
         for (int r = 4; r < rows.size(); ++r) {
@@ -520,6 +563,8 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
     // A norm that cannot be read refuses the row before anything of it is written or
     // asked: its element gets no line in any job of the table.
     for (int c = 3; c < cells.size(); ++c) {
+        if (repeatedColumns.contains(c - 3))
+            continue;
         QString value;
         const QString fault = NormImportWriter::lineNormFault(
             QStringLiteral("в ячейке работы %1").arg(at.headers[0].value(c - 3)), cellText(cells.at(c)), &value);
@@ -529,6 +574,25 @@ void NormDocumentWalk::readResourceRow(const QDomElement &row)
             return;
         }
     }
+    // A resource that a row above gave for one of the jobs: the line it wrote stays.
+    QStringList lines;
+    for (int c = 3; c < cells.size(); ++c) {
+        if (repeatedColumns.contains(c - 3))
+            continue;
+        const QString job = at.headers[0].value(c - 3);
+        const QString line = job + QLatin1Char('\n') + code;
+        const auto given = givenLines.constFind(line);
+        if (given != givenLines.cend() && given.value() != row) {
+            log.countError();
+            log.indentedLine(QStringLiteral("НЕ удалось добавить строки ресурса %1: для работы %2 он уже дан в "
+                                            "строке выше")
+                                 .arg(code, job));
+            return;
+        }
+        lines << line;
+    }
+    for (const QString &line : qAsConst(lines))
+        givenLines.insert(line, row);
     const QString name = cellText(cells.value(1));
     const QString elementsTable = QStringLiteral("zv_job_ticket_elements");
     if (refusesTexts(code + QLatin1Char(' ') + name,
@@ -574,6 +638,8 @@ void NormDocumentWalk::writeResourceLines(const QVector<QDomElement> &cells, con
 {
     const bool converted = refusal.isEmpty() && !compareNumbers(coefficient, QStringLiteral("="), QStringLiteral("1"));
     for (int c = 3; c < cells.size() && !writer.idle(); ++c) {
+        if (repeatedColumns.contains(c - 3))
+            continue;
         QString norm = cellText(cells.at(c));
         const QString jobNumber = at.headers[0].value(c - 3);
         QString value;

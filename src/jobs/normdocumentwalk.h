@@ -31,12 +31,20 @@
 // units stores) is never cut: the norm table it belongs to is taken back and skipped, and
 // the log names the document's line.
 //
+// A number the document gives twice is written once, as first given: a norm table's
+// number given by a second title skips that table, a job's number given by a second row
+// of the jobs tables skips that row, a job given by a second column of a resource table
+// skips that column, and a resource given a second time for a job skips that row; each
+// is counted as an error and logged with what it names.
+//
 // The log tells what changes: a norm table the run finds as it was is not logged (its
 // heading "Добавляем вид работ…" comes only with a change or a refusal of the table).
 #include "coefficientquestion.h"
 #include "importlog.h"
 
 #include <QDomElement>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -161,4 +169,15 @@ private:
     bool oneByOne = false;    // the current norm table is written one statement at a time
     bool runStopped = false;  // the halted run has been ended and told
     QString sectionCode;      // the hierarchy code of the chosen section
+
+    // What the document gave once must not be given again: where it gave each norm table's
+    // number (its title), each job's number (its row of a jobs table) and, in the current
+    // norm table, each resource of a job ("<job>\n<resource code>", its row). A second
+    // one is skipped and told; the same place met again (the table written anew) is none.
+    QHash<QString, QDomElement> givenTables;
+    QHash<QString, QDomElement> givenJobs;
+    QHash<QString, QDomElement> givenLines;
+    // The columns of the current resource table (from 0, after the unit) whose job an
+    // earlier column gave.
+    QSet<int> repeatedColumns;
 };

@@ -23,6 +23,18 @@
 #include "textlimits.h"
 #include "windowmessage.h"
 
+// Blanks, and the marks that take no room on the screen: zero-width spaces and joiners,
+// direction marks, a byte-order mark (format characters) and control characters.
+bool showsNothing(const QString &text)
+{
+    for (const QChar ch : text) {
+        const QChar::Category category = ch.category();
+        if (!ch.isSpace() && category != QChar::Other_Format && category != QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Object names of the composite inputs.
@@ -91,28 +103,22 @@ void clearInput(QWidget *widget)
     }
 }
 
-// A text of blanks alone holds no value either.
-bool isBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
 bool innerLineEditEmpty(QWidget *composite)
 {
     const QLineEdit *edit = innerInput<QLineEdit>(composite);
-    return edit && isBlank(edit->text());
+    return edit && showsNothing(edit->text());
 }
 
 bool isEmptyInput(QWidget *widget)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return isBlank(edit->text());
+        return showsNothing(edit->text());
     if (auto *combo = qobject_cast<QComboBox *>(widget))
         return combo->currentIndex() == -1;
     if (auto *text = qobject_cast<QTextEdit *>(widget))
-        return isBlank(text->toPlainText());
+        return showsNothing(text->toPlainText());
     if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-        return isBlank(plain->document()->toPlainText());
+        return showsNothing(plain->document()->toPlainText());
     if (auto *date = qobject_cast<QDateEdit *>(widget))
         return !date->date().isValid();
     if (auto *time = qobject_cast<QTimeEdit *>(widget))

@@ -61,3 +61,8 @@ bool checkStorableTexts(QWidget *container);
 // The message box of a missing required input: titled "Не введено обязательное поле",
 // with `message` and the button Ok, over the window of `over` (the form checked) when given.
 void showMissingInputMessage(const QString &message, QWidget *over = nullptr);
+
+// True when the text shows nothing: it holds only blanks and marks that take no room
+// (zero-width spaces, direction marks and other format or control characters). Such a
+// text is no value of a required field, a name above all.
+bool showsNothing(const QString &text);

@@ -239,7 +239,7 @@ void PanelKoeff::beforeInsert()
 
 bool PanelKoeff::fineFields()
 {
-    if (cmbKoefName->currentText().trimmed().isEmpty()) {
+    if (showsNothing(cmbKoefName->currentText())) {
         showMissingInputMessage(tr("Введите наименование"));
         cmbKoefName->setFocus();
         return false;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QObject>
 #include <QTextCodec>
@@ -60,6 +61,25 @@ QString badLinesText(const QList<int> &lines)
         .arg(count)
         .arg(numberList(lines.mid(0, shownBadLines)))
         .arg(count - shownBadLines);
+}
+
+// "тип 20000 — в строках 3, 5; тип 20004 — в строках 4, 6, 9" for the types that more
+// than one line of the file gives, in the order of their first lines; empty when none.
+QString repeatedTypesText(const QList<PriceIndexLoader::Entry> &entries)
+{
+    QStringList types;
+    QHash<QString, QList<int>> lines;
+    for (const PriceIndexLoader::Entry &entry : entries) {
+        if (!lines.contains(entry.type))
+            types << entry.type;
+        lines[entry.type] << entry.lineNumber;
+    }
+    QStringList repeated;
+    for (const QString &type : qAsConst(types)) {
+        if (lines.value(type).size() > 1)
+            repeated << QObject::tr("тип %1 — в строках %2").arg(type, numberList(lines.value(type)));
+    }
+    return repeated.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -151,6 +171,16 @@ QDate PriceIndexLoader::load(QWidget *parent, const QString &path)
         WindowMessage::critical(parent, loaderTitle,
                                 QObject::tr("В файле \"%1\" нет индексов: ни одной строки вида \"значение;тип;\".")
                                     .arg(QFileInfo(path).fileName()),
+                                QMessageBox::Ok);
+        return QDate();
+    }
+    // A type given twice would leave the last of its values without a word.
+    const QString repeated = repeatedTypesText(entries);
+    if (!repeated.isEmpty()) {
+        WindowMessage::critical(parent, loaderTitle,
+                                QObject::tr("Файл \"%1\" не загружен: индекс одного типа дан в нём не один раз (%2). "
+                                            "Оставьте в файле одну строку каждого типа.")
+                                    .arg(QFileInfo(path).fileName(), repeated),
                                 QMessageBox::Ok);
         return QDate();
     }

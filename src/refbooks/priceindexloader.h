@@ -8,8 +8,8 @@
 //
 // Nothing is written unless the whole file is sound: a name without a valid date, a
 // file without any index, or a line whose value is no number or does not fit the
-// book's fields (6 digits and 4 decimals) or whose type is none of the book's refuses
-// the file with one message, and a statement that fails undoes the lines written
+// book's fields (6 digits and 4 decimals) or whose type is none of the book's, or a type
+// that more than one line gives, refuses the file with one message, and a statement that fails undoes the lines written
 // before it (one transaction).
 #include <QDate>
 #include <QList>

@@ -8,6 +8,7 @@
 #include "testdb.h"
 
 #include "database.h"
+#include "referenceupgrade.h"
 #include "schemainstaller.h"
 #include "schemaupgradesteps.h"
 #include "storedlinks.h"
@@ -226,6 +227,129 @@ private slots:
         QVERIFY2(upgrade(&notes, &error), qPrintable(error));
         QCOMPARE(notes, QStringList());
         QCOMPARE(storedRows(), upgraded);
+    }
+
+    // Rows below a gone order, plan, sheet or estimate (and a house passport row of a gone
+    // house): every row that the administrator's statements would leave without its owner,
+    // at any depth, is named with its table and key, and every row a window shows that
+    // names one of them is named where it is found. Run, with the rows the window's user
+    // deletes, the statements leave no row that names what is gone.
+    void rowsBelowGoneRows_data()
+    {
+        QTest::addColumn<bool>("previousRelease");
+        QTest::newRow("previous release") << true;
+        QTest::newRow("last release") << false;
+    }
+
+    void rowsBelowGoneRows()
+    {
+        QFETCH(bool, previousRelease);
+        if (previousRelease) {
+            TESTDB_OPEN_PREVIOUS_RELEASE(false);
+        } else {
+            TESTDB_OPEN_LAST_RELEASE(false);
+        }
+        TESTDB_EXEC(
+            "INSERT INTO houses (house_code, house_name) VALUES (1, 'ул. Ленина д. 14');\n"
+            "INSERT INTO zv_jobs (job_key, job_number, job_name_full) VALUES (2, '1.1', 'Окраска');\n"
+            "INSERT INTO ZV_Orders (order_key, order_date, order_number, house_code) VALUES (6, '2019-04-10', '6', 1);\n"
+            // Order 5 is gone: its lines and the resources of two of them.
+            "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (1, 5, 0);\n"
+            "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (2, 5, 0);\n"
+            "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (3, 5, 0);\n"
+            "INSERT INTO ZV_Order_Lines (line_key, order_key, plan) VALUES (4, 5, 0);\n"
+            "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key) VALUES (1, 1);\n"
+            "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key) VALUES (2, 1);\n"
+            "INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key) VALUES (3, 3);\n"
+            // Plan 1 is gone: its expense lines, their jobs, the jobs' resources and the
+            // link of its constant line to order 6, which is there.
+            "INSERT INTO zv_work_plan_const_exps (plan_const_line_key, plan_key) VALUES (1, 1);\n"
+            "INSERT INTO zv_work_plan_manage_exps (plan_manage_line_key, plan_key) VALUES (1, 1);\n"
+            "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key) VALUES (1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_const_line_key) VALUES (1, 1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Lines (line_key, Plan_key, plan_manage_line_key) VALUES (2, 1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (1, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (2, 1);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (3, 2);\n"
+            "INSERT INTO ZV_Work_Plans_Job_Lines (Work_Plans_job_line_key, line_key) VALUES (4, 2);\n"
+            "INSERT INTO ZV_Plans_Orders (plan_const_line_key, order_key) VALUES (1, 6);\n"
+            // A line of gone sheet 4, named by a defect line of plan 2, which is there.
+            "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key) VALUES (7, 4);\n"
+            "INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code) VALUES (2, '2', '2019-04-01', 1);\n"
+            "INSERT INTO zv_work_plan_defect_exps (plan_defect_line_key, plan_key, sheet_line_key) VALUES (2, 2, 7);\n"
+            // A line of gone estimate 3.
+            "INSERT INTO zv_Smeta_Lines (smeta_line_key, smeta_key, job_key) VALUES (5, 3, 2);\n"
+            // A passport row of gone house 99, named by a line of sheet 2.
+            "INSERT INTO zv_house_constructions (house_construction_key, house_code) VALUES (8, 99);\n"
+            "INSERT INTO zv_inspection_sheets (sheet_key, sheet_number, sheet_date, house_code) VALUES (2, '2', '2019-04-09', 1);\n"
+            "INSERT INTO zv_inspection_sheet_lines (sheet_line_key, sheet_key, house_construction_key) VALUES (9, 2, 8);\n");
+        SchemaUpgradeReport report;
+        QString error;
+        QVERIFY2(SchemaInstaller(TestDb::schemaDir(), programUpgradeSteps()).upgradeSchema(mainDatabase, &error, &report),
+                 qPrintable(error));
+        const QString notes = report.notes.join(QLatin1Char('\n'));
+        // Where each row to be deleted is: the order's lines and their resources, the plan's
+        // expense lines, their jobs, the jobs' resources and the link to the order, the
+        // sheet's and the estimate's lines, the passport row.
+        static const QRegularExpression rowPlace(QStringLiteral("\\(таблица (\\w+), (\\w+) = (\\d+)\\)"));
+        QStringList places;
+        for (auto match = rowPlace.globalMatch(notes); match.hasNext();)
+            places << match.next().captured(0);
+        QStringList expectedPlaces{"(таблица ZV_Order_Job_Lines, order_job_line_key = 1)",
+                                        "(таблица ZV_Order_Job_Lines, order_job_line_key = 2)",
+                                        "(таблица ZV_Order_Job_Lines, order_job_line_key = 3)",
+                                        "(таблица ZV_Order_Lines, line_key = 1)",
+                                        "(таблица ZV_Order_Lines, line_key = 2)",
+                                        "(таблица ZV_Order_Lines, line_key = 3)",
+                                        "(таблица ZV_Order_Lines, line_key = 4)",
+                                        "(таблица ZV_Plans_Orders, plan_const_line_key = 1)",
+                                        "(таблица zv_Smeta_Lines, smeta_line_key = 5)",
+                                        "(таблица zv_house_constructions, house_construction_key = 8)",
+                                        "(таблица zv_inspection_sheet_lines, sheet_line_key = 7)",
+                                        "(таблица zv_work_plan_const_exps, plan_const_line_key = 1)",
+                                        "(таблица zv_work_plan_defect_exps, plan_defect_line_key = 1)",
+                                        "(таблица zv_work_plan_manage_exps, plan_manage_line_key = 1)",
+                                        "(таблица ZV_Work_Plans_Job_Lines, Work_Plans_job_line_key = 1)",
+                                        "(таблица ZV_Work_Plans_Job_Lines, Work_Plans_job_line_key = 2)",
+                                        "(таблица ZV_Work_Plans_Job_Lines, Work_Plans_job_line_key = 3)",
+                                        "(таблица ZV_Work_Plans_Job_Lines, Work_Plans_job_line_key = 4)",
+                                        "(таблица ZV_Work_Plans_Lines, line_key = 1)",
+                                        "(таблица ZV_Work_Plans_Lines, line_key = 2)"};
+        places.sort();
+        expectedPlaces.sort();
+        QCOMPARE(places, expectedPlaces);
+        // A resource of a line of the gone order, the passport row, and the rows that windows
+        // show naming a row to be deleted: the user chooses another value there or deletes it.
+        const QStringList expected{
+            "Ресурс работы наряд-заказа (запись с кодом 3): относится к записи, которую эти замечания велят удалить, — "
+            "работа наряд-заказа с кодом 3. Запись оставлена как есть: ни одно окно программы её не показывает, удалить "
+            "её может администратор базы данных (таблица ZV_Order_Job_Lines, order_job_line_key = 3).",
+            "Строка конструктивного паспорта дома (запись с кодом 8): нет в базе — дом с кодом 99. Запись оставлена как "
+            "есть: ни одно окно программы её не показывает, исправить или удалить её может администратор базы данных "
+            "(таблица zv_house_constructions, house_construction_key = 8).",
+            "«Операции» → «Ведомости осмотров», № 2 от 09.04.2019, вкладка «Состав»: ссылается на запись, которую эти "
+            "замечания велят удалить, — элемент дома с кодом 8. Запись оставлена как есть: выберите в ней другое "
+            "значение или удалите её.",
+            "«Операции» → «Планы работ», № 2 от 01.04.2019, затраты по дефектам: ссылается на запись, которую эти "
+            "замечания велят удалить, — строка ведомости осмотра с кодом 7. Запись оставлена как есть: выберите в ней "
+            "другое значение или удалите её."};
+        for (const QString &note : expected)
+            QVERIFY2(report.notes.contains(note) || notes.contains(QLatin1Char('\n') + note), qPrintable(notes));
+        // The administrator's statements, and the user's deletions of the rows a window shows.
+        for (const QString &place : qAsConst(places)) {
+            const QRegularExpressionMatch row = rowPlace.match(place);
+            TESTDB_EXEC(QStringLiteral("DELETE FROM %1 WHERE %2 = %3;\n")
+                            .arg(row.captured(1), row.captured(2), row.captured(3)));
+        }
+        TESTDB_EXEC("DELETE FROM zv_inspection_sheet_lines WHERE sheet_line_key = 9;\n"
+                    "DELETE FROM zv_work_plan_defect_exps WHERE plan_defect_line_key = 2;\n");
+        // Nothing is left that names what is gone, nor anything to name again.
+        QStringList again;
+        QVERIFY2(upgradeReferencesAndNumbers(mainDatabase, &again, &error), qPrintable(error));
+        QCOMPARE(again, QStringList());
+        QCOMPARE(TestDb::rows("SELECT COUNT(*) FROM ZV_Orders"), QStringList{"1"});
+        QCOMPARE(TestDb::rows("SELECT COUNT(*) FROM ZV_Order_Lines"), QStringList{"0"});
+        QCOMPARE(TestDb::rows("SELECT sheet_line_key FROM zv_inspection_sheet_lines"), QStringList());
     }
 
     // The demo databases of the earlier releases: every row kept as it was, apart from the

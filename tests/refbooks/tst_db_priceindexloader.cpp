@@ -200,6 +200,12 @@ private slots:
             << QByteArray("1234567;20000;\n12345678901234567890;20001;\n") << "в строках 1, 2" << QStringList{old};
         QTest::newRow("more than 4 decimals") << QByteArray("1,05;20000;\n1,23456;20001;\n") << "в строке 2"
                                               << QStringList{old};
+        // A type given twice: the file is refused, naming each such type and its lines.
+        QTest::newRow("one type twice") << QByteArray("Индексы;;\n8,41;20000;\n9,50;20000;\n") << "(тип 20000 — в строках 2, 3)"
+                                        << QStringList{old};
+        QTest::newRow("two types, one of them thrice")
+            << QByteArray("1,1;20004;\n1,2;20000;\n1,3;20004;\n1,4;20001;\n1,2;20000;\n1,5;20004;\n")
+            << "(тип 20004 — в строках 1, 3, 6; тип 20000 — в строках 2, 5)" << QStringList{old};
         QTest::newRow("largest value of the fields")
             << QByteArray("999999,9999;20000;\n1,050000;20001;\n") << ""
             << QStringList{old, "20000|2019-01-01|999999.9999", "20001|2019-01-01|1.0500"};
