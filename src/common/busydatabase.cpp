@@ -9,20 +9,30 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QTimer>
+#include <QVariant>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
 
+// The wait for another user's lock that the statements of a connection had before the
+// action found the database busy, to be given back when the action is over.
+struct TakenWait
+{
+    const void *session = nullptr;  // the SQLite handle or server session; compared only
+    int plainWaitMs = 0;            // SQLite: a plain busy timeout; 0 for the program's own wait
+    QString lockTimeout;            // PostgreSQL: the session's lock_timeout
+};
+
 // A connection found busy during this turn of the event loop: the failure that found it so
-// and, for a SQLite file, the wait for another connection's lock that its statements had
-// before, to be given back when the action is over.
+// and the wait taken from it.
 struct FoundBusy
 {
     QSqlError error;
-    sqlite3 *sqlite = nullptr;  // compared only: the connection may be closed meanwhile
-    int plainWaitMs = 0;        // a plain busy timeout set on it; 0: the program's own wait
+    TakenWait wait;
 };
 
 QHash<const QSqlDriver *, FoundBusy> &busyThisTurn()
@@ -31,10 +41,12 @@ QHash<const QSqlDriver *, FoundBusy> &busyThisTurn()
     return found;
 }
 
-int readWait(void *wait, int, char **values, char **)
+// Waits not given back yet: a server session was inside a transaction at the end of the
+// action (given back when it is not).
+QHash<const QSqlDriver *, TakenWait> &waitsToGiveBack()
 {
-    *static_cast<int *>(wait) = values[0] ? atoi(values[0]) : 0;
-    return 0;
+    static QHash<const QSqlDriver *, TakenWait> waits;
+    return waits;
 }
 
 bool isProgramConnection(const QSqlDatabase &db)
@@ -43,43 +55,111 @@ bool isProgramConnection(const QSqlDatabase &db)
            || (fiasDatabase.isValid() && db.driver() == fiasDatabase.driver());
 }
 
-// The statements of the program's SQLite connection wait no more for another connection's
-// lock: they fail at once as busy, also those that do not ask whether the action found the
-// file held (a window's own reads), so that the action waits once.
-void stopWaits(const QSqlDatabase &db, FoundBusy *found)
+PGconn *serverSession(const QSqlDatabase &db)
 {
-    found->sqlite = isProgramConnection(db) ? sqliteHandle(db) : nullptr;
-    if (!found->sqlite)
-        return;
-    // A busy timeout set as a plain number (the pragma) reads back; the program's own wait
-    // (WriterTurn::announceBusyWaits) reads back as 0.
-    sqlite3_exec(found->sqlite, "PRAGMA busy_timeout", readWait, &found->plainWaitMs, nullptr);
-    sqlite3_busy_timeout(found->sqlite, 0);
+    const QVariant handle = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
 }
 
-// The wait given back to the connection, when it is still the session it was taken from.
-void giveWaitsBack(const QSqlDriver *driver, const FoundBusy &found)
+const void *sessionOf(const QSqlDatabase &db)
 {
-    if (!found.sqlite)
-        return;
-    for (const QSqlDatabase &db : {mainDatabase, fiasDatabase}) {
-        if (!db.isValid() || db.driver() != driver || sqliteHandle(db) != found.sqlite)
-            continue;
-        // Each connection once: mainDatabase and fiasDatabase may be one.
-        if (found.plainWaitMs > 0)
-            sqlite3_busy_timeout(found.sqlite, found.plainWaitMs);
-        else
-            WriterTurn::announceBusyWaits(found.sqlite);
-        return;
+    if (sqlite3 *sqlite = sqliteHandle(db))
+        return sqlite;
+    return serverSession(db);
+}
+
+int readWait(void *wait, int, char **values, char **)
+{
+    *static_cast<int *>(wait) = values[0] ? atoi(values[0]) : 0;
+    return 0;
+}
+
+// The statements of the program's connection wait no more for another user's lock: they
+// fail at once as busy, also those that do not ask whether the action found the database
+// busy (a window's own reads), so that the action waits once. On a server, after a lock's
+// wait the server gave up, outside a transaction (a writer's transaction refuses every
+// statement after its failure anyway).
+TakenWait takeWait(const QSqlDatabase &db, const QSqlError &error)
+{
+    TakenWait taken;
+    if (!isProgramConnection(db))
+        return taken;
+    if (sqlite3 *sqlite = sqliteHandle(db)) {
+        // A busy timeout set as a plain number (the pragma) reads back; the program's own
+        // wait (WriterTurn::announceBusyWaits) reads back as 0.
+        sqlite3_exec(sqlite, "PRAGMA busy_timeout", readWait, &taken.plainWaitMs, nullptr);
+        sqlite3_busy_timeout(sqlite, 0);
+        taken.session = sqlite;
+        return taken;
     }
+    PGconn *session = serverSession(db);
+    if (!session || error.nativeErrorCode() != QLatin1String("55P03") || PQtransactionStatus(session) != PQTRANS_IDLE)
+        return taken;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SHOW lock_timeout")) || !query.next())
+        return taken;
+    const QString lockTimeout = query.value(0).toString();
+    if (query.exec(QStringLiteral("SET lock_timeout = '1ms'"))) {
+        taken.session = session;
+        taken.lockTimeout = lockTimeout;
+    }
+    return taken;
 }
 
+// The wait given back to the connection, when it is still the session it was taken from;
+// false when the session is inside a transaction (a SET there would end with it).
+bool giveWaitBack(const QSqlDriver *driver, const TakenWait &taken)
+{
+    if (!taken.session)
+        return true;
+    for (const QSqlDatabase &db : {mainDatabase, fiasDatabase}) {
+        if (!db.isValid() || db.driver() != driver || sessionOf(db) != taken.session)
+            continue;
+        if (sqlite3 *sqlite = sqliteHandle(db)) {
+            if (taken.plainWaitMs > 0)
+                sqlite3_busy_timeout(sqlite, taken.plainWaitMs);
+            else
+                WriterTurn::announceBusyWaits(sqlite);
+            return true;
+        }
+        if (PQtransactionStatus(serverSession(db)) != PQTRANS_IDLE)
+            return false;
+        QSqlQuery(db).exec(QStringLiteral("SET lock_timeout = %1").arg(sqlQuoted(taken.lockTimeout)));
+        return true;
+    }
+    return true;
+}
+
+void giveWaitsBackLater();
+
+void giveWaitsBack()
+{
+    auto waits = waitsToGiveBack();
+    waitsToGiveBack().clear();
+    for (auto each = waits.cbegin(); each != waits.cend(); ++each) {
+        if (!giveWaitBack(each.key(), each.value()))
+            waitsToGiveBack().insert(each.key(), each.value());
+    }
+    if (!waitsToGiveBack().isEmpty())
+        giveWaitsBackLater();
+}
+
+void giveWaitsBackLater()
+{
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), &giveWaitsBack);
+}
+
+// The action is over: the next one reads and waits again.
 void forgetAll()
 {
     const auto found = busyThisTurn();
     busyThisTurn().clear();
     for (auto each = found.cbegin(); each != found.cend(); ++each)
-        giveWaitsBack(each.key(), each.value());
+        waitsToGiveBack().insert(each.key(), each.value().wait);
+    giveWaitsBack();
 }
 
 } // namespace
@@ -94,7 +174,8 @@ void noteFailure(const QSqlDatabase &db, const QSqlError &error)
         QTimer::singleShot(0, QCoreApplication::instance(), &forgetAll);
     FoundBusy found;
     found.error = error;
-    stopWaits(db, &found);
+    // A wait still taken from an earlier action stays taken.
+    found.wait = waitsToGiveBack().contains(db.driver()) ? waitsToGiveBack().take(db.driver()) : takeWait(db, error);
     busyThisTurn().insert(db.driver(), found);
 }
 
@@ -109,7 +190,11 @@ void forget(const QSqlDatabase &db)
 {
     if (!db.isValid() || !busyThisTurn().contains(db.driver()))
         return;
-    giveWaitsBack(db.driver(), busyThisTurn().take(db.driver()));
+    const TakenWait taken = busyThisTurn().take(db.driver()).wait;
+    if (!giveWaitBack(db.driver(), taken)) {
+        waitsToGiveBack().insert(db.driver(), taken);
+        giveWaitsBackLater();
+    }
 }
 
 } // namespace BusyDatabase

@@ -26,8 +26,9 @@ const QString busyText =
     QStringLiteral("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку позже.");
 
 // The statements of the main SQLite connection that began to wait for another connection's
-// lock while the count lives, each wait a moment only; the connection's own wait is given
-// back at the end.
+// lock while the count lives, each wait a moment only; the connection's wait is given back
+// at the end. (The server counts no waits of PostgreSQL's: there the test asks for the one
+// dialog.)
 class LockWaits
 {
 public:
@@ -44,7 +45,8 @@ public:
     LockWaits(const LockWaits &) = delete;
     LockWaits &operator=(const LockWaits &) = delete;
 
-    QStringList waited;  // the statements, as last begun when each wait began
+    // The statements, as last begun when each wait began.
+    QStringList waited;
 
 private:
     static int trace(unsigned, void *self, void *statement, void *)
@@ -118,8 +120,8 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("head");
-        QTest::addColumn<QStringList>("held");
-        QTest::newRow("orders, the orders held") << "actOrders" << "PanelOrderHead" << QStringList{"zv_orders"};
+        QTest::addColumn<QStringList>("held");  // empty: every table (SQLite: the file)
+        QTest::newRow("orders, every table held") << "actOrders" << "PanelOrderHead" << QStringList();
         QTest::newRow("estimates, the estimates and their lines held")
             << "actSmeta" << "PanelSmetaHead" << QStringList{"zv_smeta", "zv_smeta_lines"};
     }
@@ -134,9 +136,9 @@ private slots:
         QWidget *field = typeableFields(panel).value(0);
         QVERIFY(field);
         QVERIFY(HeldTables::waitsAMomentOnly());
-        std::unique_ptr<LockWaits> waits(TestDb::isPostgres() ? nullptr : new LockWaits);
         HeldTables other;
         QVERIFY(other.hold(held));
+        std::unique_ptr<LockWaits> waits(TestDb::isPostgres() ? nullptr : new LockWaits);
         {
             MessageBoxAnswerer told;
             field->setFocus(Qt::OtherFocusReason);
