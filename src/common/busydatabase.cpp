@@ -23,7 +23,6 @@ namespace {
 struct TakenWait
 {
     const void *session = nullptr;  // the SQLite handle or server session; compared only
-    int plainWaitMs = 0;            // SQLite: a plain busy timeout; 0 for the program's own wait
     QString lockTimeout;            // PostgreSQL: the session's lock_timeout
 };
 
@@ -70,12 +69,6 @@ const void *sessionOf(const QSqlDatabase &db)
     return serverSession(db);
 }
 
-int readWait(void *wait, int, char **values, char **)
-{
-    *static_cast<int *>(wait) = values[0] ? atoi(values[0]) : 0;
-    return 0;
-}
-
 // The statements of the program's connection wait no more for another user's lock: they
 // fail at once as busy, also those that do not ask whether the action found the database
 // busy (a window's own reads), so that the action waits once. On a server, after a lock's
@@ -87,9 +80,8 @@ TakenWait takeWait(const QSqlDatabase &db, const QSqlError &error)
     if (!isProgramConnection(db))
         return taken;
     if (sqlite3 *sqlite = sqliteHandle(db)) {
-        // A busy timeout set as a plain number (the pragma) reads back; the program's own
-        // wait (WriterTurn::announceBusyWaits) reads back as 0.
-        sqlite3_exec(sqlite, "PRAGMA busy_timeout", readWait, &taken.plainWaitMs, nullptr);
+        // No wait at all: SQLITE_BUSY at once. (No statement is run for it: a statement run
+        // now would be one more of the action's.)
         sqlite3_busy_timeout(sqlite, 0);
         taken.session = sqlite;
         return taken;
@@ -117,11 +109,9 @@ bool giveWaitBack(const QSqlDriver *driver, const TakenWait &taken)
     for (const QSqlDatabase &db : {mainDatabase, fiasDatabase}) {
         if (!db.isValid() || db.driver() != driver || sessionOf(db) != taken.session)
             continue;
+        // The program's own wait, the one its connections are opened with (dbconnection.h).
         if (sqlite3 *sqlite = sqliteHandle(db)) {
-            if (taken.plainWaitMs > 0)
-                sqlite3_busy_timeout(sqlite, taken.plainWaitMs);
-            else
-                WriterTurn::announceBusyWaits(sqlite);
+            WriterTurn::announceBusyWaits(sqlite);
             return true;
         }
         if (PQtransactionStatus(serverSession(db)) != PQTRANS_IDLE)

@@ -26,8 +26,7 @@ const QString busyText =
     QStringLiteral("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку позже.");
 
 // The statements of the main SQLite connection that began to wait for another connection's
-// lock while the count lives, each wait a moment only; the connection's wait is given back
-// at the end. (The server counts no waits of PostgreSQL's: there the test asks for the one
+// lock while the count lives, each wait a moment only. (The server counts no waits of PostgreSQL's: there the test asks for the one
 // dialog.)
 class LockWaits
 {
@@ -37,11 +36,7 @@ public:
         sqlite3_busy_handler(sqliteHandle(mainDatabase), &wait, this);
         sqlite3_trace_v2(sqliteHandle(mainDatabase), SQLITE_TRACE_STMT, &trace, this);
     }
-    ~LockWaits()
-    {
-        sqlite3_trace_v2(sqliteHandle(mainDatabase), 0, nullptr, nullptr);
-        sqlite3_busy_timeout(sqliteHandle(mainDatabase), 300);
-    }
+    ~LockWaits() { sqlite3_trace_v2(sqliteHandle(mainDatabase), 0, nullptr, nullptr); }
     LockWaits(const LockWaits &) = delete;
     LockWaits &operator=(const LockWaits &) = delete;
 
