@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "kladrtables.h"
+#include "preparedstatement.h"
 #include "qaddresslineedit.h"
 #include "qdatelineedit.h"
 #include "qidentitycardedit.h"
@@ -278,10 +279,11 @@ int PanelPersons::findDuplicate(QString *personKey)
     const QString select = QStringLiteral("SELECT Person_Key FROM %1 WHERE Second_Name = ? AND First_Name = ?")
                                .arg(table());
     QSqlQuery query(mainDatabase);
-    query.prepare(select);
-    query.addBindValue(edName->text());
-    query.addBindValue(edFirstName->text());
-    if (!query.exec() || !query.next())
+    if (!execPrepared(query, select, {edName->text(), edFirstName->text()})) {
+        ::errorMessage(this, query);
+        return -1;
+    }
+    if (!query.next())
         return 0;
     if (personKey)
         *personKey = variantText(query.value(0));
@@ -308,12 +310,11 @@ int PanelPersons::findDuplicate(QString *personKey)
         return level;
 
     QSqlQuery detailed(mainDatabase);
-    detailed.prepare(select + condition);
-    detailed.addBindValue(edName->text());
-    detailed.addBindValue(edFirstName->text());
-    for (const QVariant &value : details)
-        detailed.addBindValue(value);
-    if (!detailed.exec() || !detailed.next())
+    if (!execPrepared(detailed, select + condition, QVariantList{edName->text(), edFirstName->text()} + details)) {
+        ::errorMessage(this, detailed);
+        return -1;
+    }
+    if (!detailed.next())
         return 0;
     if (personKey)
         *personKey = variantText(detailed.value(0));
@@ -358,6 +359,9 @@ bool PanelPersons::fineFields()
         return true;  // a listed person is being edited
     QString existing;
     const int level = findDuplicate(&existing);
+    // A look-up that failed was told: nothing is saved, and no question follows it.
+    if (level < 0)
+        return false;
     if (level == 0)
         return true;
     // "Нет" preselected: Enter adds no second person.

@@ -42,7 +42,8 @@ public:
 
     // The match of the typed person among the stored ones: 0 none; 1 the surname and
     // first name alone; 2 to 8 those and every typed detail (middle name +4, birth date
-    // +2, document +1). `personKey` gets the matching person's key.
+    // +2, document +1); -1 after a failed look-up, told. `personKey` gets the matching
+    // person's key.
     int findDuplicate(QString *personKey);
 
     QString schemaName;

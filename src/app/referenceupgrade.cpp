@@ -2,6 +2,7 @@
 
 #include "appglobals.h"
 #include "database.h"
+#include "preparedstatement.h"
 #include "schemaupgradetexts.h"
 #include "sqltextbuilders.h"
 #include "storedlinks.h"
@@ -162,9 +163,9 @@ bool trimNumbers(QSqlDatabase &db, const NumberedKind &kind, QStringList *notes,
         }
     }
     QSqlQuery write(db);
-    if (!write.prepare(QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE %4 = ?")
-                           .arg(tablePrefix, QLatin1String(kind.table), QLatin1String(kind.number),
-                                QLatin1String(kind.key))))
+    if (!prepareStatement(write, QStringLiteral("UPDATE %1%2 SET %3 = ? WHERE %4 = ?")
+                                     .arg(tablePrefix, QLatin1String(kind.table), QLatin1String(kind.number),
+                                          QLatin1String(kind.key))))
         return failed(write);
     for (const Row &row : qAsConst(rows)) {
         const QString trimmed = row.number.trimmed();
@@ -175,9 +176,7 @@ bool trimNumbers(QSqlDatabase &db, const NumberedKind &kind, QStringList *notes,
                               .arg(tr(kind.place), row.number, row.shownDate, trimmed));
             continue;
         }
-        write.bindValue(0, trimmed);
-        write.bindValue(1, row.key.toLongLong());
-        if (!write.exec())
+        if (!execPrepared(write, {trimmed, row.key.toLongLong()}))
             return failed(write);
         taken.insert(pair, true);
     }

@@ -5,6 +5,7 @@
 #include "database.h"
 #include "decimaltext.h"
 #include "maintransaction.h"
+#include "preparedstatement.h"
 #include "sqltextbuilders.h"
 
 #include <QDate>
@@ -86,11 +87,11 @@ bool houseIndexTypes(const QSqlDatabase &db, const QString &houseCode, QStringLi
 {
     types->clear();
     QSqlQuery house(db);
-    house.prepare(QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions ZV "
-                                 "ON H.house_code = ZV.house_code WHERE H.house_code = ?")
-                      .arg(tablePrefix));
-    house.addBindValue(houseCode);
-    if (!house.exec()) {
+    if (!execPrepared(house,
+                      QStringLiteral("SELECT H.house_type, ZV.walls_material FROM %1houses H JOIN %1house_additions "
+                                     "ZV ON H.house_code = ZV.house_code WHERE H.house_code = ?")
+                          .arg(tablePrefix),
+                      {houseCode})) {
         *error = house.lastError();
         return false;
     }

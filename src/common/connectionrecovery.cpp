@@ -222,6 +222,17 @@ QSqlDatabase programConnectionOf(const QSqlQuery &query)
 
 bool execRead(QSqlQuery &query, const QString &statement)
 {
+    return runRead(query, [&query, &statement] { return query.exec(statement); });
+}
+
+void noteStatementFailure(const QSqlQuery &query)
+{
+    noteFailedStatement(query);
+    BusyDatabase::noteFailure(programConnectionOf(query), query.lastError());
+}
+
+bool runRead(QSqlQuery &query, const std::function<bool()> &run)
+{
     const QSqlDatabase db = programConnectionOf(query);
     // The action found the database busy at an earlier read: it stops there, and this read
     // neither waits out the database again nor leaves the query with an earlier result.
@@ -230,20 +241,19 @@ bool execRead(QSqlQuery &query, const QString &statement)
         return false;
     }
     if (!isServer(db)) {
-        if (query.exec(statement))
+        if (run())
             return true;
-        BusyDatabase::noteFailure(db, query.lastError());
+        noteStatementFailure(query);
         return false;
     }
     // Asked before the statement: once it has met a lost server, libpq no longer knows.
     const bool outside = outsideTransaction(db);
-    if (query.exec(statement))
+    if (run())
         return true;
-    noteFailedStatement(query);
-    BusyDatabase::noteFailure(db, query.lastError());
+    noteStatementFailure(query);
     if (!outside || !connectionLost(db) || !restoreLostConnection(db))
         return false;
-    return query.exec(statement);
+    return run();
 }
 
 void noteTransactionBegun(const QSqlDatabase &db)

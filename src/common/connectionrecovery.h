@@ -18,6 +18,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QSqlError;
 class QSqlQuery;
 class QWidget;
@@ -43,6 +45,14 @@ bool reopenConnection(QSqlDatabase db, QString *error = nullptr);
 // at once, the query inactive and without an error, which errorMessage and failureText
 // tell as that busy database.
 bool execRead(QSqlQuery &query, const QString &statement);
+// execRead's road for a read that `run` sends on the query's connection (a statement with
+// placeholders prepared, bound and run: preparedstatement.h): not run after the action
+// found the database busy, a failure noted, and run once more after a lost connection was
+// opened again.
+bool runRead(QSqlQuery &query, const std::function<bool()> &run);
+// Notes a failed statement of the query (prepared or run) for the action's busy database
+// (busydatabase.h) and the transaction's first failure (noteFailedStatement).
+void noteStatementFailure(const QSqlQuery &query);
 
 // For MainTransaction: a writer began a transaction on `db`; until its end is seen (the
 // session found outside a transaction by a read or at the user's next action), a lost

@@ -234,9 +234,6 @@ QString unknownFailureText()
                        "ошибка повторится, обратитесь в службу поддержки.");
 }
 
-namespace {
-
-// A statement that reads without locking rows.
 bool isPlainRead(const QString &statement)
 {
     static const QRegularExpression lock(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY\\s+UPDATE|KEY\\s+SHARE)\\b"),
@@ -246,8 +243,6 @@ bool isPlainRead(const QString &statement)
             || text.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
            && !lock.match(text).hasMatch();
 }
-
-} // namespace
 
 void errorMessage(QWidget *parent, const QSqlQuery &query)
 {

@@ -80,6 +80,10 @@ QString adjustmentValue(const QString &key, const QString &schema = QString());
 void dropWorkObjects(const QString &schema = QString());
 void dropWorkObject(const QString &name, const QString &schema = QString());
 
+// True when the statement only reads, without locking rows (a SELECT or WITH without FOR
+// UPDATE / SHARE).
+bool isPlainRead(const QString &statement);
+
 // True when the text is a plain SQL identifier (letters, digits, "_", optionally
 // one "schema." prefix); used where a name read from a table becomes SQL.
 bool isSqlIdentifier(const QString &name);

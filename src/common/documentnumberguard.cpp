@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dbconnection.h"
 #include "documentnumbers.h"
+#include "preparedstatement.h"
 #include "transactionlock.h"
 #include "windowmessage.h"
 
@@ -43,11 +44,10 @@ QString DocumentNumberGuard::holder(QWidget *parent, const QDate &date, const QS
     QSqlQuery query(mainDatabase);
     // Spaces around a number make no other number: "1 " is the "1" of the same date (a
     // number an earlier release stored with them included).
-    query.prepare(QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ? AND TRIM(%5) = ?")
-                      .arg(keyColumn, tablePrefix, table, dateColumn, numberColumn));
-    query.addBindValue(DbDialect::dateText(date));
-    query.addBindValue(number.trimmed());
-    if (!query.exec()) {
+    if (!execPrepared(query,
+                      QStringLiteral("SELECT %1 FROM %2%3 WHERE %4 = ? AND TRIM(%5) = ?")
+                          .arg(keyColumn, tablePrefix, table, dateColumn, numberColumn),
+                      {DbDialect::dateText(date), number.trimmed()})) {
         errorMessage(parent, query);
         if (failed)
             *failed = true;

@@ -174,9 +174,9 @@ void showFailureDialog(QWidget *parent, const QString &details, const QSqlError 
         showToldOnce(shown, parent, details, words);
         return;
     }
+    // A failure the program does not know says so in its own words, never the server's.
     auto *dialog = new QErrDialog(parent, details);
-    if (!words.isEmpty())
-        dialog->setMessage(words);
+    dialog->setMessage(words.isEmpty() ? unknownFailureText() : words);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

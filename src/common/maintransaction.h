@@ -50,9 +50,9 @@ QSqlError firstFailureOfTransaction();
 // behind "Подробнее" (showFailureDialog: a busy database is told in words).
 void reportStatementFailure(QWidget *parent, const QString &statement, const QSqlError &error);
 // The QErrDialog over `parent`, modal to its window and shown without waiting (freed when
-// closed), with `details` behind "Подробнее"; a failure that failureWords (failurewords.h)
-// puts in words shows those words instead of the warning that asks the user to call support. A lost server
-// connection is told as such (reportLostConnection); a damaged SQLite file of `db`
+// closed), with `details` behind "Подробнее" and, in place of the dialog's fixed warning, the
+// words of failureWords (failurewords.h), or unknownFailureText for a failure the program
+// does not know. A lost server connection is told as such (reportLostConnection); a damaged SQLite file of `db`
 // (mainDatabase when none is given) names the file and, for the main database, the
 // backups' folder, one dialog for the failed statements while it is on the screen.
 void showFailureDialog(QWidget *parent, const QString &details, const QSqlError &error);

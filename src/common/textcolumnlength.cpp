@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dbconnection.h"
+#include "preparedstatement.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -29,20 +30,19 @@ int textColumnLength(const QString &table, const QString &column, const QSqlData
     QSqlQuery query(connection);
     if (DbDialect::isSqlite(connection)) {
         // The type as the table was declared with it; SQLite itself keeps any length.
-        query.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE lower(name) = lower(?)"));
-        query.addBindValue(table);
-        query.addBindValue(column);
-        if (!query.exec() || !query.next())
+        if (!execPrepared(query, QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+                          {table, column})
+            || !query.next())
             return 0;
         return declaredLength(query.value(0).toString());
     }
-    query.prepare(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
-                                 "WHERE lower(table_name) = lower(?) AND lower(column_name) = lower(?) "
-                                 "AND table_schema = ANY (current_schemas(false)) "
-                                 "ORDER BY array_position(current_schemas(false), table_schema::name) LIMIT 1"));
-    query.addBindValue(table);
-    query.addBindValue(column);
-    if (!query.exec() || !query.next() || query.value(0).isNull())
+    if (!execPrepared(query,
+                      QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                     "WHERE lower(table_name) = lower(?) AND lower(column_name) = lower(?) "
+                                     "AND table_schema = ANY (current_schemas(false)) "
+                                     "ORDER BY array_position(current_schemas(false), table_schema::name) LIMIT 1"),
+                      {table, column})
+        || !query.next() || query.value(0).isNull())
         return 0;
     return query.value(0).toInt();
 }

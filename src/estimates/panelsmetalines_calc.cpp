@@ -23,6 +23,7 @@
 #include "decimaltext.h"
 #include "jobtree.h"
 #include "maintransaction.h"
+#include "preparedstatement.h"
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
 #include "smetajobs.h"
@@ -295,11 +296,11 @@ void PanelSmetaLines::jobNumberStep(int row)
         return;
     }
     QSqlQuery query(mainDatabase);
-    query.prepare(QStringLiteral("SELECT job_key, job_name_full FROM %1zv_jobs WHERE lower(trim(job_number)) = ? "
-                                 "ORDER BY job_name_full, job_key")
-                      .arg(tablePrefix));
-    query.addBindValue(number.toLower());
-    if (!query.exec()) {
+    if (!execPrepared(query,
+                      QStringLiteral("SELECT job_key, job_name_full FROM %1zv_jobs WHERE lower(trim(job_number)) = ? "
+                                     "ORDER BY job_name_full, job_key")
+                          .arg(tablePrefix),
+                      {number.toLower()})) {
         ::errorMessage(this, query);
         setCurrent(row, ColJobNumber);
         return;

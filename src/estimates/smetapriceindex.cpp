@@ -4,6 +4,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "decimaltext.h"
+#include "preparedstatement.h"
 #include "smetaamounts.h"
 #include "sqlquerywithlog.h"
 #include "sqltextbuilders.h"
@@ -20,12 +21,12 @@ Head read(QWidget *parent, const QString &smetaKey)
         return head;
     QSqlQuery query(mainDatabase);
     // An estimate whose house is gone is read all the same; the house is named marked.
-    query.prepare(QStringLiteral("SELECT S.price_index, %2, S.house_code, %3, H.house_code FROM %1zv_Smeta S "
-                                 "LEFT JOIN %1houses H ON H.house_code = S.house_code WHERE S.Smeta_key = ?")
-                      .arg(tablePrefix, sqlDateText(QStringLiteral("S.Smeta_date")),
-                           UnlistedReference::shownHouseName(QStringLiteral("S.house_code"))));
-    query.addBindValue(smetaKey);
-    if (!query.exec()) {
+    if (!execPrepared(query,
+                      QStringLiteral("SELECT S.price_index, %2, S.house_code, %3, H.house_code FROM %1zv_Smeta S "
+                                     "LEFT JOIN %1houses H ON H.house_code = S.house_code WHERE S.Smeta_key = ?")
+                          .arg(tablePrefix, sqlDateText(QStringLiteral("S.Smeta_date")),
+                               UnlistedReference::shownHouseName(QStringLiteral("S.house_code"))),
+                      {smetaKey})) {
         ::errorMessage(parent, query);
         return head;
     }

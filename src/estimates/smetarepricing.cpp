@@ -4,6 +4,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "maintransaction.h"
+#include "preparedstatement.h"
 #include "smetaamounts.h"
 #include "smetajobs.h"
 #include "smetalinecosts.h"
@@ -49,9 +50,10 @@ QStringList pricedColumns()
 int lineCount(QWidget *parent, const QString &smetaKey)
 {
     QSqlQuery query(mainDatabase);
-    query.prepare(QStringLiteral("SELECT count(*) FROM %1zv_Smeta_Lines WHERE smeta_key = ?").arg(tablePrefix));
-    query.addBindValue(smetaKey);
-    if (!query.exec() || !query.next()) {
+    if (!execPrepared(query,
+                      QStringLiteral("SELECT count(*) FROM %1zv_Smeta_Lines WHERE smeta_key = ?").arg(tablePrefix),
+                      {smetaKey})
+        || !query.next()) {
         ::errorMessage(parent, query);
         return -1;
     }
@@ -65,13 +67,13 @@ bool repriceLines(QWidget *parent, const QString &smetaKey)
     {
         QSqlQuery query(mainDatabase);
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT smeta_line_key, job_key, volume, overhead_koef, profit_koef, "
-                                     "direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, wage_typed, "
-                                     "mechanic_exp_typed, material_exp_typed FROM %1zv_Smeta_Lines WHERE smeta_key = ? "
-                                     "ORDER BY smeta_line_key")
-                          .arg(tablePrefix));
-        query.addBindValue(smetaKey);
-        if (!query.exec()) {
+        if (!execPrepared(query,
+                          QStringLiteral("SELECT smeta_line_key, job_key, volume, overhead_koef, profit_koef, "
+                                         "direct_exp_sum, wage_sum, mechanic_exp_sum, material_exp_sum, wage_typed, "
+                                         "mechanic_exp_typed, material_exp_typed FROM %1zv_Smeta_Lines WHERE "
+                                         "smeta_key = ? ORDER BY smeta_line_key")
+                              .arg(tablePrefix),
+                          {smetaKey})) {
             ::errorMessage(parent, query);
             return false;
         }

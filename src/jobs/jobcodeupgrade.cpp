@@ -4,6 +4,7 @@
 #include "businesslookups.h"
 #include "database.h"
 #include "jobtree.h"
+#include "preparedstatement.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -69,12 +70,11 @@ bool upgradeNormTableCodes(QSqlDatabase &db, QStringList *notes, QString *error)
         }
     }
     QSqlQuery write(db);
-    if (!write.prepare(QStringLiteral("UPDATE %1zv_jobs SET hierarchy_code = ? WHERE job_key = ?").arg(tablePrefix)))
+    if (!prepareStatement(write,
+                          QStringLiteral("UPDATE %1zv_jobs SET hierarchy_code = ? WHERE job_key = ?").arg(tablePrefix)))
         return failed(tr("код строки не записан"), write.lastError());
     const auto store = [&write](const QString &key, const QString &code) {
-        write.bindValue(0, code);
-        write.bindValue(1, key.toLongLong());
-        return write.exec();
+        return execPrepared(write, {code, key.toLongLong()});
     };
     for (const StoredRow &table : qAsConst(rows)) {
         if (table.code.isEmpty() || depthOf(rows, table) != 2)

@@ -8,6 +8,7 @@
 #include "importstatement.h"
 #include "importtexts.h"
 #include "maintransaction.h"
+#include "preparedstatement.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
 #include "textcolumnlength.h"
@@ -156,7 +157,7 @@ bool NormImportWriter::sendPending(Pending kind)
             values += rows.at(row);
         QSqlQuery *query = reused(text, values);
         if (!query || !query->exec()) {
-            const QSqlError error = query ? query->lastError() : mainDatabase.lastError();
+            const QSqlError error = query ? query->lastError() : unprepared.lastError();
             writeFailed(text, error, importErrorText(error));
             return false;
         }
@@ -280,8 +281,10 @@ QSqlQuery *NormImportWriter::reused(const QString &reusedText, const QVariantLis
     auto found = reusedQueries.find(reusedText);
     if (found == reusedQueries.end()) {
         QSqlQuery query(mainDatabase);
-        if (!query.prepare(reusedText))
+        if (!prepareStatement(query, reusedText)) {
+            unprepared = query;
             return nullptr;
+        }
         found = reusedQueries.insert(reusedText, query);
     }
     for (int i = 0; i < values.size(); ++i)
@@ -330,6 +333,8 @@ QSqlQuery *NormImportWriter::runLookup(const QString &statement, const QString &
     bool ran = false;
     if (query) {
         ran = query->exec();
+    } else if (!reusedText.isEmpty()) {
+        query = &unprepared;
     } else {
         plainQuery = QSqlQuery(mainDatabase);
         query = &plainQuery;
@@ -363,11 +368,15 @@ bool NormImportWriter::write(const QString &statement, const QString &reusedText
     QSqlError error;
     // An INSERT compiled once; with the audit trail on every write goes as it stands, to
     // be recorded (runImportWrite).
-    QSqlQuery *query = reusedText.isEmpty() || operationLogEnabled ? nullptr : reused(reusedText, values);
+    const bool compiled = !reusedText.isEmpty() && !operationLogEnabled;
+    QSqlQuery *query = compiled ? reused(reusedText, values) : nullptr;
     if (query) {
         if (query->exec())
             return true;
         error = query->lastError();
+        errorText = importErrorText(error);
+    } else if (compiled) {
+        error = unprepared.lastError();
         errorText = importErrorText(error);
     } else if (runImportWrite(statement, &errorText, &error)) {
         return true;

@@ -212,10 +212,10 @@ private:
     // (for the connection's session: a connection opened again has none of them). Such
     // a statement is given as its text with a "?" for each of its values (`reusedText`,
     // `values`: an empty text binds what the statement as it stands says, '' or NULL)
-    // beside the statement as it stands (`statement`), which runs instead where the
-    // database does not take the text and names the statement in the log and the
-    // messages. The compiled statement for `reusedText` bound to `values`, null when it
-    // does not compile.
+    // beside the statement as it stands (`statement`), which names the statement in the
+    // log and the messages. The compiled statement for `reusedText` bound to `values`; null
+    // when it could not be compiled, a failed statement whose error `unprepared` holds
+    // (nothing is run in its place).
     QSqlQuery *reused(const QString &reusedText, const QVariantList &values);
     // The query that ran the lookup, before its first row; null when it was refused
     // (lookupFailed).
@@ -306,4 +306,5 @@ private:
     QHash<QString, QSqlQuery> reusedQueries;
     const void *reusedSession = nullptr;
     QSqlQuery plainQuery;  // a lookup run as its statement stands
+    QSqlQuery unprepared;  // the last statement that could not be compiled, with its error
 };

@@ -9,6 +9,7 @@
 #include "panelzvworkplandefectexps.h"
 #include "panelzvworkplanmanageexps.h"
 #include "planfiguresnews.h"
+#include "preparedstatement.h"
 #include "qdatelineeditwithcalendar.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
@@ -188,10 +189,16 @@ bool PanelWP::askToFollow(const QString &key)
     followedSheetName = QStringLiteral("-");
     if (!key.isEmpty()) {
         QSqlQuery sheet(mainDatabase);
-        sheet.prepare(QStringLiteral("SELECT sheet_number, sheet_date FROM %1zv_inspection_sheets WHERE sheet_key = ?")
-                          .arg(tablePrefix));
-        sheet.addBindValue(key.toLongLong());
-        if (sheet.exec() && sheet.next())
+        if (!execPrepared(sheet,
+                          QStringLiteral("SELECT sheet_number, sheet_date FROM %1zv_inspection_sheets "
+                                         "WHERE sheet_key = ?")
+                              .arg(tablePrefix),
+                          {key.toLongLong()})) {
+            // Told, and never taken for a plan without a sheet: no question follows.
+            ::errorMessage(this, sheet);
+            return false;
+        }
+        if (sheet.next())
             followedSheetName = tr("№%1 от %2").arg(variantText(sheet.value(0)), RefBookDates::shownText(sheet.value(1)));
     }
     followedSheetAsked = true;

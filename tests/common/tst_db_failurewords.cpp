@@ -127,9 +127,9 @@ private slots:
         errorMessage(&window, query);
         const QList<QErrDialog *> dialogs = window.findChildren<QErrDialog *>();
         QCOMPARE(dialogs.size(), 1);
-        // The program's fixed warning stands for an error it does not know.
-        if (failure != QLatin1String("unknown"))
-            QCOMPARE(dialogs.first()->lblMessage->text(), words);
+        // An error the program does not know is told in its words too, never a call to support
+        // alone.
+        QCOMPARE(dialogs.first()->lblMessage->text(), words);
         QVERIFY2(dialogs.first()->detailText.contains(error.databaseText()), qPrintable(dialogs.first()->detailText));
         if (begun)
             MainTransaction::rollback(nullptr);
