@@ -238,6 +238,8 @@ bool QIdentityCardEdit::saveCard(QString *refusal)
         qDebug() << "";
         // The window's own, freed when closed (or with the window).
         auto *dialog = new QErrDialog(window(), details);
+        // The refusal is the user's to read, not a fault for the support service.
+        dialog->setMessage(details);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         return false;
