@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const char *const typedProperty = "typedByUser";
@@ -184,6 +186,24 @@ void forget(QWidget *input)
     unmarkItself(input);
     for (QWidget *part : input->findChildren<QWidget *>())
         unmarkItself(part);
+}
+
+void onTypedChange(QLineEdit *field, QObject *receiver, const std::function<void()> &changed)
+{
+    if (!field || !receiver)
+        return;
+    // Typed since the field was entered or since `changed` last ran: the user's edits only
+    // (textEdited), never the program's texts. A form loaded or cleared meanwhile unmarks
+    // the field (forget): what was typed before it is no change of what it shows.
+    watch(field);
+    auto typed = std::make_shared<bool>(false);
+    QObject::connect(field, &QLineEdit::textEdited, receiver, [typed] { *typed = true; });
+    QObject::connect(field, &QLineEdit::editingFinished, receiver, [field, typed, changed] {
+        const bool told = *typed && typedInto(field);
+        *typed = false;
+        if (told)
+            changed();
+    });
 }
 
 } // namespace TypedInput
