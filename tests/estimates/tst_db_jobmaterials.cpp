@@ -4,6 +4,7 @@
 // costs as they are typed, and puts the cost per unit of work into the line.
 #include "smetadock.h"
 
+#include "comboboxdelegate.h"
 #include "dlgjobmaterials.h"
 #include "paneljobmaterials.h"
 #include "qdoubleedit.h"

@@ -111,8 +111,8 @@ private slots:
         }
     }
 
-    // The job stored with a time and a paint consumption typed by hand (the labour and the
-    // norm would give others), the book's coefficients of the norm, the insurance and the
+    // The job stored with a time, a paint consumption and its cost typed by hand (the labour,
+    // the norm and the price would give others), the book's coefficients of the norm, the insurance and the
     // other charges changed since: the field's road and "Ok" store every figure as it was.
     void storedFiguresStay()
     {
@@ -123,8 +123,11 @@ private slots:
             typeAndLeave(window.panel->edTime, QStringLiteral("90"));
             QVERIFY(window.chooseResource("1"));
             typeAndLeave(window.resources->edNormBy, QStringLiteral("0,06"));
+            typeAndLeave(window.resources->edSumPlan, QStringLiteral("11000"));
             window.save();
         }
+        QCOMPARE(number("SELECT cost_materials FROM ZV_Work_Plans_Lines WHERE line_key = 1", 4),
+                 QStringLiteral("14676.5000"));
         QCOMPARE(value("SELECT temp_by FROM ZV_Work_Plans_Lines WHERE line_key = 1").toDouble(), 90.0);
         QCOMPARE(value("SELECT norm_by FROM ZV_Work_Plans_Job_Lines WHERE Work_Plans_job_line_key = 1").toDouble(),
                  0.06);
