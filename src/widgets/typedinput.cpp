@@ -1,6 +1,7 @@
 #include "typedinput.h"
 
 #include "qabstractpopcombobox.h"
+#include "qsellineedit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -198,12 +199,17 @@ void onTypedChange(QLineEdit *field, QObject *receiver, const std::function<void
     watch(field);
     auto typed = std::make_shared<bool>(false);
     QObject::connect(field, &QLineEdit::textEdited, receiver, [typed] { *typed = true; });
-    QObject::connect(field, &QLineEdit::editingFinished, receiver, [field, typed, changed] {
+    const auto left = [field, typed, changed] {
         const bool told = *typed && typedInto(field);
         *typed = false;
         if (told)
             changed();
-    });
+    };
+    QObject::connect(field, &QLineEdit::editingFinished, receiver, left);
+    // A field left with a text its validator does not accept yet (a count emptied) ends its
+    // edit by its own signal only.
+    if (auto *selecting = qobject_cast<QSelLineEdit *>(field))
+        QObject::connect(selecting, &QSelLineEdit::textEditingFinished, receiver, left);
 }
 
 } // namespace TypedInput
