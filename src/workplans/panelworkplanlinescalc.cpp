@@ -286,10 +286,9 @@ void PanelWorkPlanLines::followVolume(bool newJob)
     const QString labour = product(norm, volume, 4);
     showNumber(edNormBy, labour);
     // The time is the labour for the volume, taken anew when the labour changes; a job
-    // without a labour norm keeps the time typed for it.
-    // A stored job whose labour is back at the stored one takes its stored time again (the
-    // time typed for it), not the labour: compared with what is stored, not with the last
-    // figure shown.
+    // without a labour norm keeps the time typed for it. A stored job whose labour is back
+    // at the stored one takes its stored time again (the time typed for it): compared with
+    // what is stored, not with the last figure shown.
     const bool labourChanged = labourBefore.isEmpty() || !compareNumbers(labourBefore, QStringLiteral("="), labour);
     const bool stored = !newJob && showsStoredJob();
     const QString storedTime = stored && sameFigure(labour, storedFigure("norm_by")) ? storedFigure("temp_by")
