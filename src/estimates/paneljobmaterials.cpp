@@ -13,6 +13,7 @@
 #include "qsumtablewidget.h"
 #include "smetaamounts.h"
 #include "tablecells.h"
+#include "typedinput.h"
 #include "windowmessage.h"
 
 #include <QAbstractItemDelegate>
@@ -88,7 +89,8 @@ void PanelJobMaterials::buildWidgets()
     populateTable();
     setEnabledOk();
 
-    connect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()));
+    // Only a volume the user typed gives the sums anew; the focus passing through is no change.
+    TypedInput::onTypedChange(edVolume, this, [this] { VolumeChanged(); });
     connect(pbDelRow, SIGNAL(clicked()), this, SLOT(pbDelRow_clicked()));
     connect(pbAddRow, SIGNAL(clicked()), this, SLOT(pbAddRow_clicked()));
     connect(pbOk, SIGNAL(clicked()), this, SLOT(CalcSum()));
@@ -111,11 +113,17 @@ void PanelJobMaterials::buildWidgets()
 
 QString PanelJobMaterials::listQuery()
 {
+    // A line of the job whose material another program deleted from the directory (its kind
+    // went with it; material prices are kept for materials only) is listed after the others,
+    // marked, with its quantity and price, and counted: the job's materials cost what they
+    // did until the job's line is deleted.
     return QStringLiteral(
-               "SELECT JTE.element_name, JL.norm, IL.Internal_List_Name, '', '', JTE.element_key "
-               "FROM %2zv_job_lines JL JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+               "SELECT JTE.element_name, JL.norm, IL.Internal_List_Name, '', '', JL.element_key "
+               "FROM %2zv_job_lines JL LEFT JOIN %2zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
                "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = JL.measure_key "
-               "WHERE JL.job_key = %1 AND JTE.element_type = 1050 ORDER BY JTE.element_name")
+               "WHERE JL.job_key = %1 AND (JTE.element_type = 1050 OR (JTE.element_key IS NULL AND EXISTS "
+               "(SELECT 1 FROM %2zv_element_prices EP WHERE EP.element_key = JL.element_key))) "
+               "ORDER BY CASE WHEN JTE.element_key IS NULL THEN 1 ELSE 0 END, JTE.element_name, JL.job_line_key")
         .arg(sqlValue(jobKey), tablePrefix);
 }
 
@@ -198,11 +206,20 @@ void PanelJobMaterials::populateTable()
                 level.setCell(0, column, text);
             }
             const QString elementKey = variantText(query.value(ColElement));
+            const int position = elementKey.isEmpty() ? -1 : materialKeys.indexOf(elementKey);
             if (!elementKey.isEmpty()) {
-                level.setCell(0, ColMaterial, QString::number(materialKeys.indexOf(elementKey)));
+                level.setCell(0, ColMaterial, position < 0 ? QString() : QString::number(position));
                 level.setCell(0, ColPrice, materialPrice(elementKey));
             }
             tblReference->outputTotal(0, QSumTableWidget::OutputWriteRow);
+            // A material gone from the directory is shown as a drop-down marks a code it
+            // does not hold.
+            const int row = tblReference->rowCount() - 1;
+            if (position < 0 && !elementKey.isEmpty() && row >= 0) {
+                if (!tblReference->item(row, ColMaterial))
+                    tblReference->setItem(row, ColMaterial, new QTableWidgetItem);
+                tblReference->item(row, ColMaterial)->setData(ListPositionDelegate::UnlistedKeyRole, elementKey);
+            }
         }
     }
     ReSumTable();

@@ -1,6 +1,7 @@
 #include "typedinput.h"
 
 #include "qabstractpopcombobox.h"
+#include "qsellineedit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -14,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -184,6 +187,29 @@ void forget(QWidget *input)
     unmarkItself(input);
     for (QWidget *part : input->findChildren<QWidget *>())
         unmarkItself(part);
+}
+
+void onTypedChange(QLineEdit *field, QObject *receiver, const std::function<void()> &changed)
+{
+    if (!field || !receiver)
+        return;
+    // Typed since the field was entered or since `changed` last ran: the user's edits only
+    // (textEdited), never the program's texts. A form loaded or cleared meanwhile unmarks
+    // the field (forget): what was typed before it is no change of what it shows.
+    watch(field);
+    auto typed = std::make_shared<bool>(false);
+    QObject::connect(field, &QLineEdit::textEdited, receiver, [typed] { *typed = true; });
+    const auto left = [field, typed, changed] {
+        const bool told = *typed && typedInto(field);
+        *typed = false;
+        if (told)
+            changed();
+    };
+    QObject::connect(field, &QLineEdit::editingFinished, receiver, left);
+    // A field left with a text its validator does not accept yet (a count emptied) ends its
+    // edit by its own signal only.
+    if (auto *selecting = qobject_cast<QSelLineEdit *>(field))
+        QObject::connect(selecting, &QSelLineEdit::textEditingFinished, receiver, left);
 }
 
 } // namespace TypedInput

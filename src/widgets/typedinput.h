@@ -10,6 +10,10 @@
 // where an input is marked.
 //
 // A line edit marked is modified (isModified()) as well, and unmarked is not.
+#include <functional>
+
+class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace TypedInput {
@@ -24,5 +28,13 @@ void mark(QWidget *input);
 bool typedInto(const QWidget *input);
 // Unmarks `input` and every input within it.
 void forget(QWidget *input);
+
+// The one signal a calculator recomputes from: `changed` runs when the user leaves `field`
+// (Tab, Enter, a click elsewhere) after typing into it since it was entered or since the
+// last run (and since the field was last unmarked). The focus passing through the field,
+// and the program's setText or clear, run nothing. The field is watched. Each call makes a
+// connection of its own that ends with `receiver`; what the figure typed means (typed back
+// to the stored one) is for `changed` to weigh.
+void onTypedChange(QLineEdit *field, QObject *receiver, const std::function<void()> &changed);
 
 } // namespace TypedInput

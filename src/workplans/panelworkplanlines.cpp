@@ -747,8 +747,13 @@ bool PanelWorkPlanLines::storeFiguresOfResources(QString *refusalText)
         *refusalText = tr("Строка не удалена: работу плана удалил другой пользователь. Обновите список.");
         return false;
     }
-    const StoredPlanLines::Figures figures = StoredPlanLines::figure(lines.first());
-    if (StoredPlanLines::differ(lines.first(), figures)) {
+    // The resources whose element is gone count as the kind the job was shown with: its
+    // stored figures still hold the resource deleted now.
+    StoredPlanLines::Line &line = lines.first();
+    if (!pnlJobLines->goneResourcesKind().isEmpty())
+        line.goneKind = pnlJobLines->goneResourcesKind();
+    const StoredPlanLines::Figures figures = StoredPlanLines::figure(line);
+    if (StoredPlanLines::differ(line, figures)) {
         // The job is written only while it is as it was loaded.
         const QString table = QStringLiteral("ZV_Work_Plans_Lines");
         QSqlQueryWithLog write(mainDatabase);

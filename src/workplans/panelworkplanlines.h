@@ -207,6 +207,20 @@ private:
     // While a row loads or the form is emptied, changes of the coefficient combos recompute
     // nothing: the stored norm, insurance and other charges stay as they were stored.
     int quietDepth = 0;
+    // The figures follow the fields the user types into (connectAll) or none (disconnectAll).
+    bool triggersOn = false;
+    bool triggersMade = false;
+    // Whether the form shows a stored job (its figures as loaded in `record`).
+    bool showsStoredJob() const;
+    // A figure of the stored job shown, as the record loaded it ("" for none).
+    QString storedFigure(const char *column) const;
+    // After the user changed an input of a stored job: where every input the user typed or
+    // chose is as stored (and no resource is being changed), the job shows its stored
+    // figures again, whatever the coefficients of the book or the arithmetic of the road
+    // give now, so that "Ok" stores nothing new.
+    void keepStoredWhereTypedBack();
+    bool typedInputsAsStored();
+    void showStoredFigures();
     // The coefficients of the row being loaded (norm, insurance, other), which its lists
     // must offer and keep chosen.
     QStringList loadedKoefs;

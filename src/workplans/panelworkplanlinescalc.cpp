@@ -21,9 +21,11 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qsellineedit.h"
 #include "sqltextbuilders.h"
+#include "typedinput.h"
 #include "unlistedreference.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 
 #include <tuple>
@@ -251,16 +253,22 @@ void PanelWorkPlanLines::koefChanged(int KoefCode)
 void PanelWorkPlanLines::koefNormChanged()
 {
     koefChanged(1);
+    if (typedInto(cmbKoefNorm))
+        keepStoredWhereTypedBack();
 }
 
 void PanelWorkPlanLines::koefInsuranceChanged()
 {
     koefChanged(2);
+    if (typedInto(cmbKoefInsurance))
+        keepStoredWhereTypedBack();
 }
 
 void PanelWorkPlanLines::koefOtherChanged()
 {
     koefChanged(3);
+    if (typedInto(cmbKoefOther))
+        keepStoredWhereTypedBack();
 }
 
 // ---- volume, pay and sum ---------------------------------------------------------------
@@ -278,14 +286,23 @@ void PanelWorkPlanLines::followVolume(bool newJob)
     const QString labour = product(norm, volume, 4);
     showNumber(edNormBy, labour);
     // The time is the labour for the volume, taken anew when the labour changes; a job
-    // without a labour norm keeps the time typed for it.
+    // without a labour norm keeps the time typed for it. A stored job whose labour is back
+    // at the stored one takes its stored time again (the time typed for it): compared with
+    // what is stored, not with the last figure shown.
     const bool labourChanged = labourBefore.isEmpty() || !compareNumbers(labourBefore, QStringLiteral("="), labour);
+    const bool stored = !newJob && showsStoredJob();
+    const QString storedTime = stored && sameFigure(labour, storedFigure("norm_by")) ? storedFigure("temp_by")
+                                                                                     : QString();
     if (!norm.isEmpty() && (newJob || labourChanged || edTime->dbText().isEmpty()))
-        showNumber(edTime, labour);
-    // The resources are computed again for a new volume only: leaving the field unchanged
-    // keeps the consumption typed for each resource. Their costs then arrive through
+        showNumber(edTime, storedTime.isEmpty() ? labour : storedTime);
+    // The resources are computed again for a volume other than the stored one only: leaving
+    // the field unchanged keeps the consumption typed for each resource, and the stored
+    // volume typed back shows them as stored. Their costs then arrive through
     // RecalcFromMaterials.
-    if (volume != pnlJobLines->Volume) {
+    if (stored && sameFigure(volume, storedFigure("volume"))) {
+        pnlJobLines->Volume = volume;
+        pnlJobLines->showStoredVolumeFigures();
+    } else if (volume != pnlJobLines->Volume) {
         pnlJobLines->Volume = volume;
         pnlJobLines->sum_recalc_from_volume_change();
     }
@@ -330,14 +347,18 @@ void PanelWorkPlanLines::refreshCosts()
 void PanelWorkPlanLines::machinesEdited()
 {
     machinesTyped = !edMachines->dbText().isEmpty();
-    if (!machinesTyped)
+    if (machinesTyped)
+        SumFullRecalc();
+    else
         refreshCosts();
 }
 
 void PanelWorkPlanLines::materialsEdited()
 {
     materialsTyped = !edMaterials->dbText().isEmpty();
-    if (!materialsTyped)
+    if (materialsTyped)
+        SumFullRecalc();
+    else
         refreshCosts();
 }
 
@@ -377,28 +398,91 @@ bool PanelWorkPlanLines::AllFieldsEmpty()
 
 void PanelWorkPlanLines::connectAll()
 {
-    connect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
-    connect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()), Qt::UniqueConnection);
-    connect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesEdited()), Qt::UniqueConnection);
-    connect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsEdited()), Qt::UniqueConnection);
-    connect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
-    connect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()), Qt::UniqueConnection);
-    connect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
-    connect(edOther, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
-    connect(edTime, SIGNAL(editingFinished()), this, SLOT(SumRecalc()), Qt::UniqueConnection);
-    connect(edPrice, SIGNAL(editingFinished()), this, SLOT(PriceChanged()), Qt::UniqueConnection);
+    triggersOn = true;
+    if (triggersMade)
+        return;
+    triggersMade = true;
+    // Only a field the user typed into gives its figures anew: one the focus passed through
+    // (a click, Tab, "Ok") leaves every figure as shown.
+    const QList<QPair<QLineEdit *, void (PanelWorkPlanLines::*)()>> triggers{
+        {edNumberOfWorks, &PanelWorkPlanLines::SumFullRecalc}, {edVolume, &PanelWorkPlanLines::VolumeChanged},
+        {edMachines, &PanelWorkPlanLines::machinesEdited},     {edMaterials, &PanelWorkPlanLines::materialsEdited},
+        {edInsurance, &PanelWorkPlanLines::SumRecalc},         {edOther, &PanelWorkPlanLines::SumRecalc},
+        {edTime, &PanelWorkPlanLines::SumRecalc},              {edPrice, &PanelWorkPlanLines::PriceChanged}};
+    for (const auto &trigger : triggers) {
+        const auto slot = trigger.second;
+        TypedInput::onTypedChange(trigger.first, this, [this, slot] {
+            if (!triggersOn)
+                return;
+            (this->*slot)();
+            keepStoredWhereTypedBack();
+        });
+    }
 }
 
 void PanelWorkPlanLines::disconnectAll()
 {
-    disconnect(edNumberOfWorks, SIGNAL(textEditingFinished()), this, SLOT(SumFullRecalc()));
-    disconnect(edVolume, SIGNAL(editingFinished()), this, SLOT(VolumeChanged()));
-    disconnect(edMachines, SIGNAL(textEditingFinished()), this, SLOT(machinesEdited()));
-    disconnect(edMaterials, SIGNAL(textEditingFinished()), this, SLOT(materialsEdited()));
-    disconnect(edMachines, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
-    disconnect(edMaterials, SIGNAL(editingFinished()), this, SLOT(SumFullRecalc()));
-    disconnect(edInsurance, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));
-    disconnect(edOther, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));
-    disconnect(edTime, SIGNAL(editingFinished()), this, SLOT(SumRecalc()));
-    disconnect(edPrice, SIGNAL(editingFinished()), this, SLOT(PriceChanged()));
+    triggersOn = false;
+}
+
+// ---- a stored job typed back -------------------------------------------------------------
+
+bool PanelWorkPlanLines::showsStoredJob() const
+{
+    return recordLoaded && cmbList->currentIndex() >= 0 && !record.loaded().isEmpty();
+}
+
+QString PanelWorkPlanLines::storedFigure(const char *column) const
+{
+    return variantText(record.loaded().value(QLatin1String(column)));
+}
+
+bool PanelWorkPlanLines::typedInputsAsStored()
+{
+    const QList<QPair<QDoubleEdit *, const char *>> figures{{edVolume, "volume"},
+                                                           {edTime, "temp_by"},
+                                                           {edPrice, "price"},
+                                                           {edMachines, "sum_by_volume"},
+                                                           {edMaterials, "cost_materials"}};
+    for (const auto &figure : figures) {
+        if (typedInto(figure.first) && !sameFigure(figure.first->dbText(), storedFigure(figure.second)))
+            return false;
+    }
+    if (typedInto(edNumberOfWorks) && !sameFigure(edNumberOfWorks->text(), storedFigure("number_of_works")))
+        return false;
+    const QList<QPair<QPopComboBoxWithRefDialog *, const char *>> coefficients{
+        {cmbKoefNorm, "koeff_norm"}, {cmbKoefInsurance, "koeff_insur"}, {cmbKoefOther, "koeff_other"}};
+    for (const auto &coefficient : coefficients) {
+        if (typedInto(coefficient.first)
+            && coefficient.first->cmbComboBox->currentCode() != storedFigure(coefficient.second))
+            return false;
+    }
+    // A resource being typed changes the job's costs: its own save tells what it gives.
+    return !pnlJobLines->editsUnsaved();
+}
+
+void PanelWorkPlanLines::keepStoredWhereTypedBack()
+{
+    if (quietDepth > 0 || !showsStoredJob() || !typedInputsAsStored())
+        return;
+    showStoredFigures();
+}
+
+void PanelWorkPlanLines::showStoredFigures()
+{
+    // The resources first: what they tell of their costs is given way to the stored job.
+    pnlJobLines->Volume = edVolume->dbText();
+    pnlJobLines->showStoredVolumeFigures();
+    ++quietDepth;
+    const QList<QPair<QDoubleEdit *, const char *>> figures{
+        {edVolume, "volume"},     {edNorm, "norm"},         {edNormBy, "norm_by"},
+        {edPrice, "price"},       {edInsurance, "insurance"}, {edOther, "other"},
+        {edMachines, "sum_by_volume"}, {edMaterials, "cost_materials"}, {edSumFull, "sum_full"},
+        {edTime, "temp_by"}};
+    for (const auto &figure : figures)
+        DecimalFields::putValue(figure.first, storedFigure(figure.second));
+    edNumberOfWorks->setText(storedFigure("number_of_works"));
+    machinesTyped = storedFigure("machines_typed") == QLatin1String("1");
+    materialsTyped = storedFigure("materials_typed") == QLatin1String("1");
+    --quietDepth;
 }

@@ -11,12 +11,15 @@
 #include "planexpenses.h"
 #include "jobresourcetexts.h"
 #include "listreads.h"
+#include "maintransaction.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
 #include "rowlocks.h"
 #include "shownnumbers.h"
 #include "sqlquerywithlog.h"
+#include "storedplanlines.h"
+#include "typedinput.h"
 #include "unlistedreference.h"
 
 #include <QCoreApplication>
@@ -167,8 +170,17 @@ void PanelZvWorkPlanJobLines::createWidgets()
 
     connect(cmbElementType, SIGNAL(currentIndexChanged(int)), this, SLOT(populateComboBox()));
     connect(cmbElementKey, SIGNAL(currentIndexChanged(int)), this, SLOT(cmbElementKey_changed()));
-    connect(edPrice, SIGNAL(textEditingFinished()), this, SLOT(sum_recalc()));
-    connect(edNormBy, SIGNAL(editingFinished()), this, SLOT(sum_recalc()));
+    // Only a figure the user typed gives the cost and the job's figures anew: the focus
+    // passing through the edit row leaves a stored resource as stored.
+    for (QDoubleEdit *field : {edNormBy, edPrice})
+        TypedInput::onTypedChange(field, this, [this] {
+            sum_recalc();
+            keepStoredWhereTypedBack();
+        });
+    TypedInput::onTypedChange(edSumPlan, this, [this] {
+        get_sum_full(true);
+        keepStoredWhereTypedBack();
+    });
     connect(tblReference, SIGNAL(columnsInfo()), this, SLOT(operateColumnsInfo()));
 }
 
@@ -254,14 +266,16 @@ QString PanelZvWorkPlanJobLines::get_sum_full(bool changeSum)
     PlanLineFigures::ResourceCosts now;
     kindCosts = PlanLineFigures::ResourceCosts();
     for (int row = 0; row < rows; ++row) {
-        const QString type = columnText(row, typeColumn);
+        const QString type = rowKind(row);
         const QString cost = columnText(row, sumColumn);
         now.add(type, cost);
         if (edited.isEmpty() || row != current)
             kindCosts.add(type, cost);
     }
+    const QString editedType = current >= 0 && cmbElementType->currentCode().isEmpty() ? rowKind(current)
+                                                                                       : cmbElementType->currentCode();
     if (!edited.isEmpty())
-        kindCosts.add(cmbElementType->currentCode(), edited);
+        kindCosts.add(editedType, edited);
     if (changeSum)
         emit SumMaterialsChanged(kindCosts.of(materialType));
 
@@ -271,7 +285,7 @@ QString PanelZvWorkPlanJobLines::get_sum_full(bool changeSum)
     const auto costText = [&](const QString &type) {
         const QString before = shownMoney(zeroIfEmpty(now.of(type), 2));
         const QString after = kindCosts.of(type);
-        return !edited.isEmpty() && cmbElementType->currentCode() == type && !after.isEmpty()
+        return !edited.isEmpty() && editedType == type && !after.isEmpty()
                    ? tr("%1 руб. -> %2 руб.").arg(before, shownMoney(after))
                    : tr("%1 руб.").arg(before);
     };
@@ -282,6 +296,12 @@ QString PanelZvWorkPlanJobLines::get_sum_full(bool changeSum)
         text += tr("; машин и механизмов: %1").arg(costText(machineType));
     lblSumFull->setText(text);
     return changeSum ? QString(kindCosts.of(materialType)).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
+}
+
+QString PanelZvWorkPlanJobLines::rowKind(int row) const
+{
+    const QString type = columnText(row, typeColumn);
+    return type.isEmpty() && !columnText(row, 2).isEmpty() ? goneKind : type;
 }
 
 QString PanelZvWorkPlanJobLines::get_sum_full()
@@ -393,8 +413,19 @@ void PanelZvWorkPlanJobLines::forgetVolumeChange()
 void PanelZvWorkPlanJobLines::readShownResources()
 {
     shownResources.clear();
+    goneKind.clear();
     if (LineKey.isEmpty())
         return;
+    // The kind of the resources whose element is gone, as the job's stored figures count them.
+    QList<StoredPlanLines::Line> lines;
+    QSqlError failure;
+    if (!StoredPlanLines::read(mainDatabase, QStringLiteral("PL.line_key = ") + keyLiteral(LineKey), &lines,
+                               &failure)) {
+        reportStatementFailure(this, QStringLiteral("SELECT ... FROM ZV_Work_Plans_Job_Lines"), failure);
+        return;
+    }
+    if (!lines.isEmpty())
+        goneKind = lines.first().goneKind;
     QSqlQuery read(mainDatabase);
     if (!read.exec(QStringLiteral("SELECT Work_Plans_job_line_key, norm, price, norm_by, sum_plan "
                                   "FROM %1ZV_Work_Plans_Job_Lines WHERE line_key = %2")
@@ -438,6 +469,60 @@ void PanelZvWorkPlanJobLines::applyVolumeRecalculation()
         if (!edPrice->dbText().isEmpty())
             DecimalFields::putValue(edSumPlan, roundNumber(multiplyNumbers(edited->normBy, edPrice->dbText(), 10), 4));
     }
+}
+
+void PanelZvWorkPlanJobLines::showStoredVolumeFigures()
+{
+    if (recalculatedLine.isEmpty() && recalculated.isEmpty())
+        return;
+    const QString edited = cmbList->currentIndex() >= 0 ? cmbList->currentCode() : QString();
+    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
+        const LoadedRow stored = shownResources.value(it.key());
+        const QString normBy = variantText(stored.value(QStringLiteral("norm_by")));
+        const QString sum = variantText(stored.value(QStringLiteral("sum_plan")));
+        const int row = rowOf(it.key());
+        if (row >= 0) {
+            tblReference->setCellText(row, 5, normBy);
+            tblReference->setCellText(row, sumColumn, sum);
+        }
+        if (it.key() != edited)
+            continue;
+        if (!typedInto(edNormBy))
+            DecimalFields::putValue(edNormBy, normBy);
+        if (!typedInto(edSumPlan) && !typedInto(edPrice))
+            DecimalFields::putValue(edSumPlan, sum);
+        else if (!typedInto(edSumPlan) && !edPrice->dbText().isEmpty())
+            DecimalFields::putValue(edSumPlan,
+                                    roundNumber(multiplyNumbers(edNormBy->dbText(), edPrice->dbText(), 10), 4));
+    }
+    forgetVolumeChange();
+    get_sum_full(true);
+}
+
+void PanelZvWorkPlanJobLines::keepStoredWhereTypedBack()
+{
+    if (cmbList->currentIndex() < 0 || record.loaded().isEmpty())
+        return;
+    const LoadedRow &stored = record.loaded();
+    const auto storedText = [&stored](const char *column) { return variantText(stored.value(QLatin1String(column))); };
+    const QList<QPair<QDoubleEdit *, const char *>> figures{
+        {edNormBy, "norm_by"}, {edPrice, "price"}, {edSumPlan, "sum_plan"}};
+    for (const auto &figure : figures) {
+        if (typedInto(figure.first) && !sameFigure(figure.first->dbText(), storedText(figure.second)))
+            return;
+    }
+    const QList<QPair<QPopComboBox *, const char *>> choices{{cmbElementKey, "element_key"},
+                                                            {cmbMeasureKey, "measure_key"}};
+    for (const auto &choice : choices) {
+        if (typedInto(choice.first) && choice.first->currentCode() != storedText(choice.second))
+            return;
+    }
+    // The resource as stored, or as the job's new volume gives it.
+    const auto recounted = recalculated.constFind(cmbList->currentCode());
+    const bool byVolume = recounted != recalculated.cend();
+    DecimalFields::putValue(edNormBy, byVolume ? recounted->normBy : storedText("norm_by"));
+    DecimalFields::putValue(edSumPlan, byVolume ? recounted->sum : storedText("sum_plan"));
+    get_sum_full(true);
 }
 
 bool PanelZvWorkPlanJobLines::writeWithJob(const QString &lineKey, QString *refusalText)

@@ -97,8 +97,17 @@ public:
     void forgetVolumeChange();
 
     // What the resources of an element type (1050 materials, 1051 machines) cost for the
-    // volume once the edited row is saved; "" when the job has none of that type.
+    // volume once the edited row is saved; "" when the job has none of that type. A
+    // resource whose element is gone from the directory counts as the kind it was stored as
+    // (goneKind), until the user deletes it.
     QString kindCost(const QString &type) const { return kindCosts.of(type); }
+    // The kind the job's resources whose element is gone were stored as ("" for none:
+    // they count as no cost), read with the resources (PlanLineFigures::goneKind).
+    QString goneResourcesKind() const { return goneKind; }
+
+    // The job's volume is back at the one stored: the resources show their stored figures
+    // again (the edit row too, where the user typed none of them) and their costs are told.
+    void showStoredVolumeFigures();
 
     // The element of the chosen resource and its kind, as questions and messages name it
     // ("«Краска масляная» (Материал)").
@@ -137,6 +146,13 @@ protected:
 
 private:
     void createWidgets();
+    // The element type a row of the table counts as: its element's, or for one whose
+    // element is gone, the kind it was stored as.
+    QString rowKind(int row) const;
+    // After the user typed into a figure of the edit row: a stored resource whose inputs the
+    // user typed are all as stored shows its figures as stored (or as a new volume gives
+    // them), whatever the arithmetic of the figures typed back gives.
+    void keepStoredWhereTypedBack();
     QString columnText(int row, int column) const;
     // The resource of the table's row `row` named as resourceName() names the chosen one.
     QString rowName(int row) const;
@@ -165,4 +181,5 @@ private:
     QHash<QString, Recalculated> recalculated;
     // kindCost() by element type, as get_sum_full figured it last.
     PlanLineFigures::ResourceCosts kindCosts;
+    QString goneKind;
 };

@@ -28,6 +28,19 @@ QString ResourceCosts::of(const QString &type) const
     return found == sums.cend() ? QString() : roundNumber(*found, 4);
 }
 
+QString goneKind(const ResourceCosts &known, const QString &goneCost, const QString &storedMachines,
+                 const QString &storedMaterials)
+{
+    if (goneCost.isEmpty())
+        return QString();
+    for (const QString &type : {materialType, machineType}) {
+        const QString stored = type == materialType ? storedMaterials : storedMachines;
+        if (!stored.isEmpty() && sameFigure(roundNumber(addNumbers(known.of(type), goneCost), 4), stored))
+            return type;
+    }
+    return QString();
+}
+
 QString costForVolume(const Cost &cost, const QString &volume)
 {
     if (!cost.resources.isEmpty())

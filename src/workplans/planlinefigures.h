@@ -36,6 +36,13 @@ private:
     QHash<QString, QString> sums;
 };
 
+// The kind that resources of a job whose element is gone from the directory (their kind
+// went with it) were counted as when the job was stored: materials or machines where the
+// job's stored cost of that kind is what its resources of known kind and the gone ones
+// cost together; "" where neither is (they were counted as no cost, as personnel are).
+QString goneKind(const ResourceCosts &known, const QString &goneCost, const QString &storedMachines,
+                 const QString &storedMaterials);
+
 // How the machines or the materials of a job come about.
 struct Cost
 {

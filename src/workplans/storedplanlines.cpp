@@ -38,14 +38,16 @@ bool read(const QSqlDatabase &db, const QString &condition, QList<Line> *lines, 
         byKey.insert(line.key, lines->size());
         lines->append(line);
     }
-    // The resources the job's form lists (those of an element of the directory), their
-    // costs by the element's type.
+    // The resources the job's form lists (those that name an element, also one gone from
+    // the directory), their costs by the element's type.
     QSqlQuery resources(db);
     resources.setForwardOnly(true);
-    if (!resources.exec(QStringLiteral("SELECT JL.line_key, JTE.element_type, JL.sum_plan "
+    if (!resources.exec(QStringLiteral("SELECT JL.line_key, JTE.element_type, JL.sum_plan, "
+                                       "CASE WHEN JTE.element_key IS NULL THEN 1 ELSE 0 END "
                                        "FROM %1ZV_Work_Plans_Job_Lines JL "
-                                       "JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
-                                       "WHERE JL.line_key IN (SELECT PL.line_key FROM %1ZV_Work_Plans_Lines PL WHERE %2)")
+                                       "LEFT JOIN %1zv_job_ticket_elements JTE ON JTE.element_key = JL.element_key "
+                                       "WHERE JL.element_key IS NOT NULL AND JL.line_key IN "
+                                       "(SELECT PL.line_key FROM %1ZV_Work_Plans_Lines PL WHERE %2)")
                             .arg(tablePrefix, condition))) {
         *error = resources.lastError();
         return false;
@@ -55,18 +57,29 @@ bool read(const QSqlDatabase &db, const QString &condition, QList<Line> *lines, 
         if (found == byKey.cend())
             continue;
         Line &line = (*lines)[*found];
-        line.hasResources = true;
-        line.resources.add(variantText(resources.value(1)), numberColumnText(resources.value(2)));
+        const QString cost = numberColumnText(resources.value(2));
+        if (resources.value(3).toInt() == 1) {
+            line.goneCost = addNumbers(line.goneCost, cost);
+        } else {
+            line.hasResources = true;
+            line.resources.add(variantText(resources.value(1)), cost);
+        }
     }
+    for (Line &line : *lines)
+        line.goneKind = PlanLineFigures::goneKind(line.resources, line.goneCost, line.machines, line.materials);
     return true;
 }
 
 Figures figure(const Line &line)
 {
     using namespace PlanLineFigures;
-    const auto cost = [&line](const QString &type, const QString &typed, const QString &stored, const QString &unit) {
+    ResourceCosts resources = line.resources;
+    if (!line.goneKind.isEmpty() && !line.goneCost.isEmpty())
+        resources.add(line.goneKind, line.goneCost);
+    const auto cost = [&line, &resources](const QString &type, const QString &typed, const QString &stored,
+                                          const QString &unit) {
         Cost made;
-        made.resources = line.resources.of(type);
+        made.resources = resources.of(type);
         made.typed = typed == QLatin1String("1");
         made.typedFigure = stored;
         made.unit = unit;

@@ -24,8 +24,12 @@ struct Line
     // not recorded (a job stored by an earlier release).
     QString machinesTyped, materialsTyped;
     QString unitMachines, unitMaterials;  // the unit costs the job was priced at
-    bool hasResources = false;             // resources of any kind
-    PlanLineFigures::ResourceCosts resources;
+    bool hasResources = false;             // resources of any kind, of an element of the directory
+    PlanLineFigures::ResourceCosts resources;  // of an element of the directory
+    // What its resources whose element is gone from the directory cost ("" for none), and
+    // the kind they count as (PlanLineFigures::goneKind of the figures as stored).
+    QString goneCost;
+    QString goneKind;
 };
 
 struct Figures
@@ -38,7 +42,8 @@ struct Figures
 // a statement failed (its error in `error`).
 bool read(const QSqlDatabase &db, const QString &condition, QList<Line> *lines, QSqlError *error);
 
-// What the job's machines, materials and sum come to, its typed figures as stored.
+// What the job's machines, materials and sum come to, its typed figures as stored and its
+// resources whose element is gone counted as their kind.
 Figures figure(const Line &line);
 
 // Whether the figures differ from those stored.

@@ -4,6 +4,7 @@
 // costs as they are typed, and puts the cost per unit of work into the line.
 #include "smetadock.h"
 
+#include "comboboxdelegate.h"
 #include "dlgjobmaterials.h"
 #include "paneljobmaterials.h"
 #include "qdoubleedit.h"
@@ -151,6 +152,28 @@ private slots:
         QVERIFY(calculator);
         QCOMPARE(dock.cell(1, PanelSmetaLines::ColWage), QStringLiteral("127,50"));
         QCOMPARE(calculator->cellText(1, 3), QStringLiteral("30 000,00"));
+        QCOMPARE(calculator->unitSum, QStringLiteral("4 200,00"));
+        openCalculator()->close();
+        QTRY_VERIFY(!openCalculator());
+    }
+
+    // The paint and the painter deleted from the directory by another program: the paint,
+    // which has prices (kept for materials only), is listed last, marked, and counted as
+    // before; the painter is no material.
+    void goneMaterialCounts()
+    {
+        TESTDB_EXEC(QStringLiteral("DELETE FROM zv_job_ticket_elements WHERE element_key IN (1, 3);\n"));
+        SmetaDock dock;
+        PanelJobMaterials *calculator = openForOk2(dock);
+        QVERIFY(calculator);
+        QTableWidget *table = calculator->tblReference;
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(calculator->materialKeys.value(calculator->cellText(0, 0).toInt()), QStringLiteral("2"));
+        QCOMPARE(calculator->cellText(1, 0), QString());
+        QCOMPARE(calculator->materialDelegate->shownText(table->model()->index(1, 0)),
+                 QStringLiteral("нет в списке (код 1)"));
+        QCOMPARE(calculator->cellText(1, 1), QStringLiteral("0,022"));
+        QCOMPARE(calculator->cellText(1, 4), QStringLiteral("3 960,00"));
         QCOMPARE(calculator->unitSum, QStringLiteral("4 200,00"));
         openCalculator()->close();
         QTRY_VERIFY(!openCalculator());
