@@ -35,6 +35,7 @@ void PanelIS::createWidgets()
     connect(pnlInspectionSheets, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
     connect(pnlInspectionSheets, SIGNAL(SheetKeyChanged(QString, bool, QString)), this,
             SLOT(ChangeSheetKey(QString, bool, QString)));
+    connect(pnlInspectionSheets, SIGNAL(SheetLeft()), this, SLOT(dropLines()));
     connect(pnlInspectionSheetLines, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
     // Another sheet chosen in the head reads the lines again: their unsaved changes are
@@ -155,6 +156,12 @@ void PanelIS::ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey
         GoToLines();
     else
         focusHeadDate();
+}
+
+void PanelIS::dropLines()
+{
+    SheetKey.clear();
+    InitPnlLines(SheetKey, QString());
 }
 
 void PanelIS::InitPnlLines(QString SheetKey, QString PlanKey)
