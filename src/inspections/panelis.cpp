@@ -142,10 +142,15 @@ void PanelIS::operateSelection()
 
 void PanelIS::operateTabChanged()
 {
-    if (tabWidget->currentIndex() == 0)
+    // The tab shown takes the keyboard, on either tab: a field left in another work tab is
+    // left (a refused one says so and comes back), so that no key goes to a window not shown.
+    if (tabWidget->currentIndex() == 0) {
         focusHeadDate();
-    else if (tabWidget->currentIndex() == 1)
-        pnlInspectionSheetLines->tblReference->setCurrentCell(0, PanelZvInspectionSheetLines::DefectColumn);
+    } else if (tabWidget->currentIndex() == 1) {
+        QSumTableWidget *table = pnlInspectionSheetLines->tblReference;
+        table->setCurrentCell(0, PanelZvInspectionSheetLines::DefectColumn);
+        table->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PanelIS::ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey)

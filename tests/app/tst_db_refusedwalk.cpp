@@ -1,6 +1,7 @@
 // A refused field followed by another window, in every window of the menus and of the work
 // panels: a date that does not exist or a figure out of its range typed, then another work
-// tab clicked or chosen from the menu (opened anew too), another tab of the window's own
+// tab clicked (every other one, showing each of its own tabs, from every work window) or
+// chosen from the menu (opened anew too), another tab of the window's own
 // tabs clicked, or the window it was opened from activated (a book's window or a panel's
 // dialog); the refusal answered with Return, and keys pressed as the keyboard gives them
 // (figures, Alt+D, Alt+R, Esc): every key lands in a window the user sees; a field out of
@@ -122,6 +123,22 @@ bool clickAnotherTab(QWidget *field, const QString &code, MainWindow *window)
     return true;
 }
 
+// The work tab `dock` showing its own tab "Состав" (its first record chosen makes it usable).
+bool showLines(QWidget *dock)
+{
+    auto *tabs = dock->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    if (!tabs)
+        return false;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == QStringLiteral("Состав") && tabs->isTabEnabled(tab)) {
+            tabs->setCurrentIndex(tab);
+            ScreenFit::settle();
+            return tabs->currentIndex() == tab;
+        }
+    }
+    return false;
+}
+
 // The number of rows of every table of the main database, by table.
 QMap<QString, int> storedRows()
 {
@@ -186,8 +203,11 @@ private:
             QWidget *receiver = QApplication::focusWidget();
             if (receiver && receiver->window()->windowHandle() != keyboard)
                 receiver = nullptr;
-            const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ')
-                                                 + receiver->objectName()
+            const QWidget *receiverPanel = receiver ? panelOf(receiver) : nullptr;
+            const QString where = receiver ? QStringLiteral("%1 %2 in %3")
+                                                 .arg(QString::fromLatin1(receiver->metaObject()->className()),
+                                                      receiver->objectName(),
+                                                      receiverPanel ? receiverPanel->metaObject()->className() : "-")
                                            : QStringLiteral("<no widget>");
             QVERIFY2(!receiver || seen(program.window.get(), receiver),
                      qPrintable(key.name + QStringLiteral(" lands in a window not shown: ") + where));
@@ -240,9 +260,10 @@ private slots:
         QTest::addColumn<QString>("opens");  // a work tab's code, a menu entry or a panels' window
         QTest::addColumn<QString>("part");   // the panel of the field
         QTest::addColumn<QString>("kind");   // what the field refuses
-        // Where the user goes next: "tab N", the tab of the work tab N open beside; "menu N",
-        // its menu entry; "new N", the menu entry of the work tab N not open yet; "inner tab",
-        // another tab of the field's own tabs; "window", the window it was opened from.
+        // Where the user goes next: "tab N", the tab of the work tab N open beside ("tab N
+        // Состав": showing its own tab "Состав"); "menu N", its menu entry; "new N", the menu
+        // entry of the work tab N not open yet; "inner tab", another tab of the field's own
+        // tabs; "window", the window it was opened from.
         QTest::addColumn<QString>("leave");
         const struct
         {
@@ -293,10 +314,45 @@ private slots:
             {"work-plan jobs", "PanelWorkPlanLines", "figure", "window"},
             {"materials calculator", "PanelJobMaterials", "figure", "window"},
         };
+        QStringList named;
+        const auto add = [&named](const QString &opens, const QString &part, const QString &kind,
+                                  const QString &leave) {
+            const QString name = QStringLiteral("%1 %2 %3, %4").arg(opens, part, kind, leave);
+            if (named.contains(name))
+                return;
+            named << name;
+            QTest::newRow(qPrintable(name)) << opens << part << kind << leave;
+        };
         for (const auto &row : rows) {
-            QTest::addRow("%s %s %s, %s", row.opens, row.part, row.kind, row.leave)
-                << QString::fromLatin1(row.opens) << QString::fromLatin1(row.part) << QString::fromLatin1(row.kind)
-                << QString::fromLatin1(row.leave);
+            add(QString::fromLatin1(row.opens), QString::fromLatin1(row.part), QString::fromLatin1(row.kind),
+                QString::fromLatin1(row.leave));
+        }
+        // Every work window's refused field of each kind, then every other work tab clicked,
+        // showing each of its own tabs.
+        const struct
+        {
+            const char *opens;
+            const char *part;
+            const char *kind;
+        } refusing[] = {
+            {"1", "PanelZvInspectionSheets", "date"}, {"2", "PanelWorkPlan", "date"},
+            {"2", "PanelZvWorkPlanManageExps", "figure"}, {"3", "PanelOrderHead", "date"},
+            {"3", "PanelOrderLines", "figure"}, {"5", "PanelSmetaHead", "date"},
+            {"6", "PanelRegularWork", "figure"},
+        };
+        const QStringList withLines{"1", "2", "3", "5"};
+        for (const auto &field : refusing) {
+            for (int code = 1; code <= 7; ++code) {
+                const QString other = QString::number(code);
+                if (other == QLatin1String(field.opens))
+                    continue;
+                const QString tab = QStringLiteral("tab ") + other;
+                add(QString::fromLatin1(field.opens), QString::fromLatin1(field.part), QString::fromLatin1(field.kind),
+                    tab);
+                if (withLines.contains(other))
+                    add(QString::fromLatin1(field.opens), QString::fromLatin1(field.part),
+                        QString::fromLatin1(field.kind), tab + QStringLiteral(" Состав"));
+            }
         }
     }
 
@@ -316,8 +372,12 @@ private slots:
         const QStringList road = leave.split(QLatin1Char(' '));
         const bool workTab = opens.size() == 1;
         const QString other = road.value(1).size() == 1 ? road.value(1) : QString();
-        if (!other.isEmpty() && road.value(0) != QLatin1String("new"))
-            QVERIFY(openers.openedDock(other));
+        if (!other.isEmpty() && road.value(0) != QLatin1String("new")) {
+            QWidget *beside = openers.openedDock(other);
+            QVERIFY(beside);
+            if (road.value(2) == QStringLiteral("Состав"))
+                QVERIFY(showLines(beside));
+        }
         QPointer<QWidget> area;
         {
             DialogAnswerer told;
@@ -360,6 +420,30 @@ private slots:
                                         .arg(shown->objectName(), before.second, shownText(shown))));
         }
         QCOMPARE(storedRows(), rowsBefore);
+    }
+
+    // A work tab opened from the menu and left for another one before it has filled itself
+    // (as a field refused on the way brings its own tab back at once): its filling takes no
+    // keyboard from the field the user is in, whatever the machine's speed.
+    void workTabLeftAtOnceTakesNoKeyboard()
+    {
+        program.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.window.get()));
+        QWidget *estimates = openers.openedDock(QStringLiteral("5"));
+        QVERIFY(estimates && settled(estimates));
+        QLineEdit *date = refusingField(estimates, QStringLiteral("PanelSmetaHead"), QStringLiteral("date"));
+        QVERIFY(date);
+        QAction *entry = menuEntryOf(program.window.get(), QStringLiteral("3"));
+        QVERIFY(entry);
+        entry->trigger();
+        QWidget *orders = program.window->dockWidgets.value(program.window->panelCodes.indexOf(QStringLiteral("3")));
+        QVERIFY(orders && initialising(orders));
+        // Back at once, before the orders' work tab has filled itself.
+        dockHolding(date)->raise();
+        date->setFocus(Qt::OtherFocusReason);
+        QVERIFY(settled(orders));
+        QVERIFY(seen(program.window.get(), date));
+        QCOMPARE(program.window->focusWidget(), date);
     }
 };
 
