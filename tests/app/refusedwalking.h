@@ -1,12 +1,13 @@
 #pragma once
 // The walk of a refused field followed by another window (tst_db_refusedwalk,
-// tst_db_refusedtabs): the program started afresh for each case, a date that does not exist or
-// a figure out of its range typed into a field of a work tab, a book's window or a panel's
-// dialog; then another work tab clicked or chosen from the menu (opened anew too), another
-// tab of the window's own tabs clicked, or the window it was opened from activated; the
-// refusal answered, and keys pressed as the keyboard gives them (figures, Alt+D, Alt+R,
-// Esc): every key lands in a window the user sees; a field out of view keeps what it showed,
-// every message comes from a window shown, and no stored row is gone or added.
+// tst_db_refuseddatetabs, tst_db_refusedfiguretabs): the program started afresh for each
+// case, a date that does not exist or a figure out of its range typed into a field of a work
+// tab, a book's window or a panel's dialog; then another work tab clicked or chosen from the
+// menu (opened anew too), another tab of the window's own tabs clicked, or the window it was
+// opened from activated; the refusal answered, and keys pressed as the keyboard gives them
+// (figures, Alt+D, Alt+R, Esc): every key lands in a window the user sees; a field out of view
+// keeps what it showed, every message comes from a window shown, and no stored row is gone or
+// added.
 #include "demoprogram.h"
 #include "dialoganswerer.h"
 #include "formdriving.h"
@@ -157,6 +158,46 @@ struct Key
     Qt::KeyboardModifiers modifiers;
     QString name;
 };
+
+// The rows of a walk over every work tab: every work window's refused field of the kind
+// `kind` ("date", "figure"), then every other work tab clicked, showing each of its own tabs.
+inline void addWorkTabRows(const QString &kind)
+{
+    QTest::addColumn<QString>("opens"); // the work tab's code
+    QTest::addColumn<QString>("part");  // the panel of the field
+    QTest::addColumn<QString>("kind");  // what the field refuses
+    QTest::addColumn<QString>("leave"); // "tab N", or "tab N Состав" showing its own tab "Состав"
+    const struct
+    {
+        const char *opens;
+        const char *part;
+        const char *kind;
+    } refusing[] = {
+        {"1", "PanelZvInspectionSheets", "date"}, {"2", "PanelWorkPlan", "date"},
+        {"2", "PanelZvWorkPlanManageExps", "figure"}, {"3", "PanelOrderHead", "date"},
+        {"3", "PanelOrderLines", "figure"}, {"5", "PanelSmetaHead", "date"},
+        {"6", "PanelRegularWork", "figure"},
+    };
+    // The work tabs whose own tabs hold a head and its lines.
+    const QStringList withLines{"1", "2", "3", "5"};
+    for (const auto &field : refusing) {
+        if (kind != QLatin1String(field.kind))
+            continue;
+        const QString opens = QString::fromLatin1(field.opens);
+        for (int code = 1; code <= 7; ++code) {
+            const QString other = QString::number(code);
+            if (other == opens)
+                continue;
+            QStringList roads{QStringLiteral("tab ") + other};
+            if (withLines.contains(other))
+                roads << QStringLiteral("tab %1 Состав").arg(other);
+            for (const QString &leave : roads) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3, %4").arg(opens, field.part, field.kind, leave)))
+                    << opens << QString::fromLatin1(field.part) << QString::fromLatin1(field.kind) << leave;
+            }
+        }
+    }
+}
 
 // The program of the walk and the user's hands on it.
 class Walk

@@ -5,7 +5,8 @@
 // panel's dialog): every key lands in a window the user sees. A report's work tab opened from
 // the menu over a refused date takes the keyboard only once it is shown, so that the refusal
 // runs under no half-shown window; a work tab left before it has filled itself takes no
-// keyboard. Every other work tab clicked from every work window: tst_db_refusedtabs.
+// keyboard. Every other work tab clicked from every work window: tst_db_refuseddatetabs,
+// tst_db_refusedfiguretabs.
 #include "refusedwalking.h"
 
 using namespace RefusedWalking;
