@@ -35,6 +35,7 @@ void PanelIS::createWidgets()
     connect(pnlInspectionSheets, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
     connect(pnlInspectionSheets, SIGNAL(SheetKeyChanged(QString, bool, QString)), this,
             SLOT(ChangeSheetKey(QString, bool, QString)));
+    connect(pnlInspectionSheets, SIGNAL(SheetLeft()), this, SLOT(dropLines()));
     connect(pnlInspectionSheetLines, SIGNAL(GoToWorkPlan(QString)), this, SLOT(GoWorkPlan_received(QString)));
     connect(tabWidget, SIGNAL(currentChanged(int)), this, SLOT(operateTabChanged()));
     // Another sheet chosen in the head reads the lines again: their unsaved changes are
@@ -141,10 +142,15 @@ void PanelIS::operateSelection()
 
 void PanelIS::operateTabChanged()
 {
-    if (tabWidget->currentIndex() == 0)
+    // The tab shown takes the keyboard, on either tab: a field left in another work tab is
+    // left (a refused one says so and comes back), so that no key goes to a window not shown.
+    if (tabWidget->currentIndex() == 0) {
         focusHeadDate();
-    else if (tabWidget->currentIndex() == 1)
-        pnlInspectionSheetLines->tblReference->setCurrentCell(0, PanelZvInspectionSheetLines::DefectColumn);
+    } else if (tabWidget->currentIndex() == 1) {
+        QSumTableWidget *table = pnlInspectionSheetLines->tblReference;
+        table->setCurrentCell(0, PanelZvInspectionSheetLines::DefectColumn);
+        table->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PanelIS::ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey)
@@ -155,6 +161,12 @@ void PanelIS::ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey
         GoToLines();
     else
         focusHeadDate();
+}
+
+void PanelIS::dropLines()
+{
+    SheetKey.clear();
+    InitPnlLines(SheetKey, QString());
 }
 
 void PanelIS::InitPnlLines(QString SheetKey, QString PlanKey)

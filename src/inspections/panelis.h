@@ -46,6 +46,9 @@ public slots:
     void ChangeSheetKey(QString SheetKey, bool ChangeFocus, QString PlanKey);
     void GoToLines();
     void InitPnlLines(QString SheetKey, QString PlanKey);
+    // The head left its sheet for a new one (another house or period): the lines of none,
+    // what was typed into them dropped as the user agreed; the focus stays where it is.
+    void dropLines();
     void operateTabChanged();
 
 private:

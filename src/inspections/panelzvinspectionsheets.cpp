@@ -381,14 +381,17 @@ QString PanelZvInspectionSheets::unsavedLines() const
 
 QString PanelZvInspectionSheets::unsavedWords(bool form, const QString &linesSheet) const
 {
-    const QString lines = tr("строк ведомости осмотра «%1» на вкладке «Состав»").arg(linesSheet);
-    if (!form)
-        return linesSheet.isEmpty() ? QString() : tr("изменения %1").arg(lines);
-    if (shownKey.isEmpty())
-        return linesSheet.isEmpty() ? tr("новая ведомость осмотра")
-                                    : tr("новая ведомость осмотра и изменения %1").arg(lines);
-    return linesSheet.isEmpty() ? tr("изменения ведомости осмотра «%1»").arg(shownSheetName)
-                                : tr("изменения ведомости осмотра «%1» и %2").arg(shownSheetName, lines);
+    if (!form && linesSheet.isEmpty())
+        return QString();
+    if (form && shownKey.isEmpty())
+        return linesSheet.isEmpty()
+                   ? tr("новая ведомость осмотра")
+                   : tr("новая ведомость осмотра и %1")
+                         .arg(UnsavedWords::ofDocument(tr("ведомости осмотра «%1»").arg(linesSheet), tr("её"), false,
+                                                       true));
+    // The lines follow the sheet shown: they are its own.
+    const QString sheet = tr("ведомости осмотра «%1»").arg(form ? shownSheetName : linesSheet);
+    return UnsavedWords::ofDocument(sheet, tr("её"), form, !linesSheet.isEmpty());
 }
 
 QString PanelZvInspectionSheets::followersInputLost(const QString &next) const
@@ -458,22 +461,9 @@ bool PanelZvInspectionSheets::mayDropUnsavedInput(bool houseCounts, bool linesCo
         return theirs.isEmpty() || followersMayGo(*next);
     if (!theirs.isEmpty())
         return mayDropWithFollowers(unsavedWords(form, linesSheet), theirs, *next, tr("Отказаться от них?"));
-    QString text;
-    if (form && shownKey.isEmpty())
-        text = linesSheet.isEmpty()
-                   ? tr("Новая ведомость осмотра не сохранена. Отказаться от введённого?")
-                   : tr("Новая ведомость осмотра и изменения строк ведомости осмотра «%1» на вкладке «Состав» не "
-                        "сохранены. Отказаться от них?")
-                         .arg(linesSheet);
-    else if (form)
-        text = linesSheet.isEmpty()
-                   ? tr("Изменения ведомости осмотра «%1» не сохранены. Отказаться от них?").arg(shownSheetName)
-                   : tr("Изменения ведомости осмотра «%1» и строк ведомости осмотра «%2» на вкладке «Состав» не "
-                        "сохранены. Отказаться от них?")
-                         .arg(shownSheetName, linesSheet);
-    else
-        text = tr("Изменения строк ведомости осмотра «%1» на вкладке «Состав» не сохранены. Отказаться от них?")
-                   .arg(linesSheet);
+    const QString text = form && shownKey.isEmpty() && linesSheet.isEmpty()
+                             ? tr("Новая ведомость осмотра не сохранена. Отказаться от введённого?")
+                             : tr("%1. Отказаться от них?").arg(UnsavedWords::sentence(unsavedWords(form, linesSheet)));
     return WindowMessage::question(this, tr("Внимание!"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -484,15 +474,7 @@ bool PanelZvInspectionSheets::mayPrintStored()
     const QString linesSheet = unsavedLinesSheet ? unsavedLinesSheet() : QString();
     if (!form && linesSheet.isEmpty())
         return true;
-    QString unsaved;
-    if (form && !linesSheet.isEmpty())
-        unsaved = tr("Изменения ведомости осмотра «%1» и строк ведомости осмотра «%2» на вкладке «Состав» не "
-                     "сохранены")
-                      .arg(shownSheetName, linesSheet);
-    else if (form)
-        unsaved = tr("Изменения ведомости осмотра «%1» не сохранены").arg(shownSheetName);
-    else
-        unsaved = tr("Изменения строк ведомости осмотра «%1» на вкладке «Состав» не сохранены").arg(linesSheet);
+    const QString unsaved = UnsavedWords::sentence(unsavedWords(form, linesSheet));
     return WindowMessage::question(this, tr("Внимание!"),
                                    tr("%1, а печатается ведомость, как она сохранена. Напечатать её без них?")
                                        .arg(unsaved),
@@ -681,8 +663,9 @@ void PanelZvInspectionSheets::changeCriteria()
     // Another house or period: the list shows its sheets and the form becomes a new sheet
     // of them. What was typed into a sheet shown is not dropped without a word; "Нет"
     // keeps the sheet and the list as they were.
+    // The lines on "Состав" follow the sheet: they are weighed with it, in the same question.
     const bool sheetShown = !shownKey.isEmpty();
-    if (sheetShown && !mayDropUnsavedInput(false, false)) {
+    if (sheetShown && !mayDropUnsavedInput(false, true)) {
         restoreCriteria();
         return;
     }
@@ -715,6 +698,10 @@ void PanelZvInspectionSheets::changeCriteria()
         noteShownSheet();
     rememberCriteria();
     connectCriteria(true);
+    // The sheet shown gave way to a new one: its lines go with it, as the user agreed (the
+    // windows that follow the sheet keep theirs).
+    if (sheetShown)
+        emit SheetLeft();
 }
 
 void PanelZvInspectionSheets::SetSheetDateAndNumber(QDate SetFromDate)

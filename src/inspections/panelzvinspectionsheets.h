@@ -100,6 +100,8 @@ protected:
 
 signals:
     void SheetKeyChanged(QString SheetKey, bool FocusNeedChange, QString PlanKey);
+    // Another house or period made the form a new sheet: the sheet shown before is left.
+    void SheetLeft();
     void GoToWorkPlan(QString SheetKey);
 
 public slots:

@@ -6,6 +6,7 @@
 #include "guifunctions.h"
 #include "helpwindow.h"
 #include "maintransaction.h"
+#include "qsellineedit.h"
 #include "rowlocks.h"
 #include "sqlquerywithlog.h"
 #include "transactionowner.h"
@@ -43,6 +44,8 @@ void QAbstractBasePanel::timerEvent(QTimerEvent *event)
     // A message the initialisation shows (a register missing) may see the window closed and
     // the panel gone before it returns.
     const QPointer<QAbstractBasePanel> alive(this);
+    // Where the keyboard is, also in a window not active now.
+    const QPointer<QWidget> keyboard = window()->focusWidget();
     createActions();
     operateClearing(!(flags & NoFirstFocus));
     if (alive)
@@ -50,6 +53,12 @@ void QAbstractBasePanel::timerEvent(QTimerEvent *event)
     // What the initialisation put into the form (a record chosen, a default) is the program's.
     if (alive)
         takeInputsAsShown();
+    // A panel the user no longer sees as it is initialised (its work tab left for another one
+    // within the moment: a field refused on the way brought its own tab back) takes no
+    // keyboard from a field the user sees.
+    QWidget *taken = alive ? window()->focusWidget() : nullptr;
+    if (taken && keyboard && taken != keyboard && isAncestorOf(taken) && !seenByUser(this) && seenByUser(keyboard))
+        keyboard->setFocus(Qt::OtherFocusReason);
 }
 
 void QAbstractBasePanel::showEvent(QShowEvent *event)

@@ -135,9 +135,6 @@ void QSelLineEdit::completeFocusOut(QFocusEvent *event)
 
 namespace {
 
-// Whether the user sees `widget`: shown, and no part of it moved out of its holder's view. A
-// dock whose tab of a dock group is not the current one stays shown for Qt, put aside out of
-// the main window's view.
 // The work tab (dock) holding `widget`, else its window.
 const QWidget *workTabOf(const QWidget *widget)
 {
@@ -147,6 +144,8 @@ const QWidget *workTabOf(const QWidget *widget)
     }
     return nullptr;
 }
+
+} // namespace
 
 bool seenByUser(const QWidget *widget)
 {
@@ -159,8 +158,6 @@ bool seenByUser(const QWidget *widget)
     }
     return true;
 }
-
-} // namespace
 
 void QSelLineEdit::takeFocusBack()
 {

@@ -9,6 +9,11 @@
 class QFocusEvent;
 class QMouseEvent;
 
+// Whether the user sees `widget`: shown, and no part of it moved out of its holder's view. A
+// dock whose tab of a dock group is not the current one stays shown for Qt, put aside out of
+// the main window's view. Only a widget the user sees takes the keyboard from the program.
+bool seenByUser(const QWidget *widget);
+
 // Text field that remembers the text it held when the user entered it,
 // selects all of its text on a mouse press and announces a changed text
 // when the user leaves it (optionally tidying it first). The selection of a

@@ -56,10 +56,9 @@ private slots:
         TESTDB_EXEC(InspectionFixture::baseRows());
     }
 
-    // The lines belong to the sheet the head announced. With none (the panel opened, Esc,
-    // the sheet deleted, a new sheet typed and not saved) tab "Состав" is closed and lists
-    // nothing; another month chosen announces nothing, and the lines stay those of the
-    // sheet their combo names.
+    // The lines belong to the sheet the head shows. With none (the panel opened, Esc, the
+    // sheet deleted, a new sheet typed and not saved, another month chosen) tab "Состав" is
+    // closed and lists nothing.
     void linesWithoutSheetTakeNoInput_data()
     {
         QTest::addColumn<QString>("road");
@@ -68,7 +67,7 @@ private slots:
         QTest::newRow("Esc") << "Esc" << QString();
         QTest::newRow("sheet deleted") << "deleted" << QString();
         QTest::newRow("new sheet typed") << "new" << QString();
-        QTest::newRow("another month") << "month" << "2";
+        QTest::newRow("another month") << "month" << QString();
     }
 
     void linesWithoutSheetTakeNoInput()
@@ -362,8 +361,8 @@ private slots:
     }
 
     // Another month chosen while a sheet is shown: the form is emptied for a new sheet of
-    // that month (the house too), the list shows the month's sheets; the lines stay on the
-    // sheet announced last, while the print and the way to a plan stand for the new one.
+    // that month (the house too), the list shows the month's sheets; the lines go with the
+    // sheet left, and the windows that follow the sheet are told nothing.
     void anotherMonthEmptiesTheForm()
     {
         InspectionPanel panel;
@@ -376,7 +375,8 @@ private slots:
         QCOMPARE(panel.head->edDate->edDate->text(), defaultDocumentDate("2026", "11").toString("dd.MM.yyyy"));
         QCOMPARE(panel.text("edNumber"), QStringLiteral("2"));
         QCOMPARE(announced.count(), 0);
-        QCOMPARE(panel.lines->SheetKey, QStringLiteral("2"));
+        QCOMPARE(panel.lines->SheetKey, QString());
+        QVERIFY(!panel.container->tabWidget->isTabEnabled(1));
         QCOMPARE(panel.head->SheetKey, QString());
     }
 
@@ -531,9 +531,7 @@ private slots:
             << false << true << QStringLiteral("Изменения ведомости осмотра %1 не сохранены").arg(sheet) + asked;
         QTest::newRow("both")
             << true << true
-            << QStringLiteral("Изменения ведомости осмотра %1 и строк ведомости осмотра %1 на вкладке «Состав» не "
-                              "сохранены")
-                       .arg(sheet)
+            << QStringLiteral("Изменения ведомости осмотра %1 и её строк на вкладке «Состав» не сохранены").arg(sheet)
                    + asked;
     }
 
