@@ -158,6 +158,9 @@ void PanelZvOrderJobLines::createWidgets()
         quantity->setLeastShownDecimals(0);
     for (QDoubleEdit *money : {edElementPricePlan, edElementPriceFact, edSumPlan, edSumFact})
         money->setLeastShownDecimals(2);
+    // A stored quantity is shown whole: its column keeps any figure.
+    for (QDoubleEdit *quantity : {edConsumptionPlan, edConsumptionFact})
+        quantity->setStoredDecimals(anyScale());
     int column = 0;
     for (QWidget *input : {static_cast<QWidget *>(cmbElementType), static_cast<QWidget *>(cmbElementKey),
                            static_cast<QWidget *>(edNorm), static_cast<QWidget *>(cmbMeasure),
@@ -527,13 +530,13 @@ void PanelZvOrderJobLines::fillFields(QSqlQuery query)
     loadedLine.load(cmbList->currentCode(), query);
     loadedLine.set(QStringLiteral("line_key"), LineKey);
     putWithOwnDecimals(edNorm, storedNumber(query.value(1)));
-    putValue(edConsumptionPlan, variantText(query.value(2)));
-    putValue(edConsumptionFact, variantText(query.value(10)));
+    putStored(edConsumptionPlan, variantText(query.value(2)));
+    putStored(edConsumptionFact, variantText(query.value(10)));
     cmbMeasure->select(variantText(query.value(3)));
-    putValue(edSumPlan, variantText(query.value(4)));
-    putValue(edSumFact, variantText(query.value(5)));
-    putValue(edElementPricePlan, variantText(query.value(7)));
-    putValue(edElementPriceFact, variantText(query.value(8)));
+    putStored(edSumPlan, variantText(query.value(4)));
+    putStored(edSumFact, variantText(query.value(5)));
+    putStored(edElementPricePlan, variantText(query.value(7)));
+    putStored(edElementPriceFact, variantText(query.value(8)));
     const QString substantiation = variantText(query.value(9));
     const QString element = variantText(query.value(0));
 

@@ -1,8 +1,11 @@
 // A stored job of an order changes only where the user changes it: each input changed on
 // its own, saved and read back, leaves every figure whose inputs did not change as stored,
 // the other row included; a figure the row does not store stays empty until one of its
-// inputs changes; a volume or hour price not above zero is refused and nothing written.
+// inputs changes; a volume or hour price not above zero, or an hour or money figure below
+// zero, is refused and nothing written.
 #include "orderlinesharness.h"
+
+#include "columnfigures.h"
 
 using namespace OrderLinesTest;
 
@@ -220,8 +223,9 @@ private slots:
         saveAndCompare(steps, changes);
     }
 
-    // A volume or an hour price at or below zero is refused on Ok naming the field and its
-    // range: nothing is written, the text stays for a correction.
+    // A volume or an hour price at or below zero, a time or a sum below zero, is refused on
+    // Ok naming the field and its range: nothing is written, the text stays for a
+    // correction.
     void figureNotAboveZero_data()
     {
         QTest::addColumn<bool>("stored");
@@ -239,6 +243,18 @@ private slots:
                                               << "В поле «Стоимость единицы (план)» " + price;
         QTest::newRow("new job, fact volume below zero")
             << false << "edVolumeFact" << "-0.5" << "В поле «Объем (факт)» " + volume;
+        // Hours and money from zero on, as the plans' jobs take them (the largest sum as the
+        // database keeps it).
+        const QString time = QStringLiteral("должно быть число от 0,000000 до 999 999,999999.");
+        const QString money = QStringLiteral("должно быть число от 0,0000 до %1.")
+                                  .arg(ColumnFigures::largest(ColumnFigures::numeric(17, 4)));
+        QTest::newRow("fact time below zero") << true << "edTimeFact" << "-5" << "В поле «Время (факт)» " + time;
+        QTest::newRow("new job, plan time below zero")
+            << false << "edTimePlan" << "-0.5" << "В поле «Время (план)» " + time;
+        QTest::newRow("fact sum for the volume below zero")
+            << true << "edSumByVolumeFact" << "-100" << "В поле «Сумма на объем (факт)» " + money;
+        QTest::newRow("plan materials below zero")
+            << true << "edCostMaterialsPlan" << "-100000" << "В поле «Затраты на материалы (план)» " + money;
     }
 
     void figureNotAboveZero()
