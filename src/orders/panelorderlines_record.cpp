@@ -259,6 +259,11 @@ bool PanelOrderLines::figuresFit()
     // from zero on, typed or computed (a norm, a cost of materials the materials give). Any
     // may be left empty: the fact of a job not done yet, the price of a job whose sums were
     // typed.
+    // A line of materials stored with the job comes first: a cost of materials below zero
+    // comes from its figures, and the one to correct is its own.
+    if (jobLines->hasUnsavedLine() && jobLines->lineTypedFor(jobHierarchy->currentKey(), factLineKey)
+        && !jobLines->figuresNotNegative())
+        return false;
     for (int plan = 0; plan <= 1; ++plan) {
         const RowFields row = rowFields(plan);
         const QString side = plan == 0 ? tr("план") : tr("факт");

@@ -10,6 +10,7 @@
 #include "displaylayout.h"
 #include "jobresourcetexts.h"
 #include "ordersqltexts.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -270,6 +271,29 @@ QString PanelZvOrderJobLines::updateQuery()
     return OrderSqlTexts::updateStatement(QStringLiteral("ZV_Order_Job_Lines"), lineColumns, editorValues(this),
                                           QStringLiteral("order_job_line_key = ") + sqlValue(cmbList->currentCode())
                                               + loadedLine.unchangedClause(cmbList->currentCode()));
+}
+
+bool PanelZvOrderJobLines::checkInputExtra()
+{
+    return figuresNotNegative() && QReferencePanel::checkInputExtra();
+}
+
+bool PanelZvOrderJobLines::figuresNotNegative()
+{
+    // A consumption, a price or a sum below zero would take from the job's materials cost;
+    // the field refused keeps its text and takes the focus. A sum is checked after the
+    // figures it comes from, so that the message names the one typed.
+    const QList<QPair<QDoubleEdit *, QString>> figures{{edConsumptionPlan, tr("Расход на объем по плану")},
+                                                       {edConsumptionFact, tr("Расход на объем по факту")},
+                                                       {edElementPricePlan, tr("Цена по плану")},
+                                                       {edElementPriceFact, tr("Цена по факту")},
+                                                       {edSumPlan, tr("Сумма по плану")},
+                                                       {edSumFact, tr("Сумма по факту")}};
+    for (const auto &figure : figures) {
+        if (!PositiveFigure::checkEmptyOrNotNegative(figure.first, figure.second))
+            return false;
+    }
+    return true;
 }
 
 bool PanelZvOrderJobLines::beforeSave()
