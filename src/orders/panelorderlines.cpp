@@ -13,6 +13,7 @@
 #include "displaylayout.h"
 #include "keyfilter.h"
 #include "leadingnumberwidth.h"
+#include "orderlinefigures.h"
 #include "panelcontextsearch.h"
 #include "panelhierarchy.h"
 #include "panelkeys.h"
@@ -233,6 +234,12 @@ void PanelOrderLines::createWidgets()
         norm->setLeastShownDecimals(0);
         for (QDoubleEdit *figure : {normBy, time, price, insurance, other, sumByVolume, costMaterials, sumFull})
             figure->setLeastShownDecimals(2);
+        // A stored figure is shown whole, with as many decimals as its column keeps: an
+        // hour price or a sum of four places written by another program (the time's column
+        // keeps any).
+        for (QDoubleEdit *figure : {volume, price, sumByVolume, costMaterials, sumFull})
+            figure->setStoredDecimals(OrderLineFigures::storedDecimals);
+        time->setStoredDecimals(DecimalFields::anyScale());
         rows[plan] = {volume, norm,          normBy,  time,     price,         insurance, other,
                       sumByVolume, costMaterials, sumFull, koefNorm, koefInsurance, koefOther};
         if (plan == 0) {

@@ -263,9 +263,12 @@ private:
     void handOverToJobLines(const QString &lineKey);
     // The values a row's INSERT and UPDATE write after its key, order and job.
     QStringList rowValues(bool plan) const;
+    // The payment source a row is written with (0 plan, 1 fact).
+    QString rowSource(int plan) const;
     // Whether each row's volume and hour price, where given, is above zero, and every figure
-    // both rows are written with, typed or computed, fits its column; else the first one
-    // beyond is refused in words and its row's field takes the focus.
+    // both rows are written with, typed or computed, fits its column (a line of materials
+    // stored with them having none below zero); else the first one beyond is refused in
+    // words and its field takes the focus.
     bool figuresFit();
     // Writes both rows of the job, with `withLine` the line typed in the job lines (the
     // rows then take the totals of the job's lines as stored), and the order's sums in one

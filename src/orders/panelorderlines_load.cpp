@@ -276,17 +276,19 @@ bool PanelOrderLines::mendsUnlistedJob() const
 void PanelOrderLines::GetLine(bool Plan, QSqlQuery qry)
 {
     const RowFields row = rowFields(Plan ? 0 : 1);
-    putValue(row.volume, variantText(qry.value(0)));
+    // Every figure as stored, whole: what the user leaves is written as it was read, and
+    // what is computed from it uses it so.
+    putStored(row.volume, variantText(qry.value(0)));
     putWithOwnDecimals(row.norm, storedNumber(qry.value(1)));
     putWithDecimalsAtLeastTwo(row.normBy, storedNumber(qry.value(2)));
-    putValue(row.price, variantText(qry.value(3)));
+    putStored(row.price, variantText(qry.value(3)));
     putWithDecimalsAtLeastTwo(row.insurance, storedNumber(qry.value(4)));
     putWithDecimalsAtLeastTwo(row.other, storedNumber(qry.value(5)));
-    putValue(row.sumByVolume, variantText(qry.value(6)));
-    putValue(row.costMaterials, variantText(qry.value(7)));
-    putValue(row.sumFull, variantText(qry.value(8)));
+    putStored(row.sumByVolume, variantText(qry.value(6)));
+    putStored(row.costMaterials, variantText(qry.value(7)));
+    putStored(row.sumFull, variantText(qry.value(8)));
     (Plan ? planSourceKey : factSourceKey) = variantText(qry.value(9));
-    putValue(row.time, variantText(qry.value(10)));
+    putStored(row.time, variantText(qry.value(10)));
     loading = true;
     JobKeyChanged();
 }

@@ -268,13 +268,14 @@ void PanelOrderLines::connectAll()
     for (const FieldSlot &connection : connections) {
         QDoubleEdit *field = connection.field;
         const auto slot = connection.slot;
-        // Only a field the user typed into gives its figures anew: one the focus passed
-        // through (Tab, a click on "Ok") leaves what follows it as shown, so that a stored
-        // insurance stays beside an hour price left as it was.
+        // Only a field the user typed another figure into gives its figures anew: one the
+        // focus passed through (Tab, a click on "Ok"), or given back the figure it showed,
+        // leaves what follows it as shown, so that a stored insurance stays beside an hour
+        // price left as it was.
         if (!editsWatched)
             connect(field, &QLineEdit::textEdited, this, [this, field] { editedFields.insert(field); });
         connect(field, &QLineEdit::editingFinished, this, [this, field, slot] {
-            if (editedFields.remove(field))
+            if (editedFields.remove(field) && field->text() != field->savedText())
                 (this->*slot)();
         });
     }

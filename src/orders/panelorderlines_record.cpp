@@ -179,7 +179,19 @@ QStringList PanelOrderLines::rowValues(bool plan) const
     return OrderSqlTexts::literals({row.volume->dbText(), row.norm->dbText(), row.normBy->dbText(),
                                     row.price->dbText(), row.insurance->dbText(), row.other->dbText(),
                                     row.sumByVolume->dbText(), row.costMaterials->dbText(), row.sumFull->dbText(),
-                                    cmbSource->cmbComboBox->currentCode(), row.time->dbText()});
+                                    rowSource(plan ? 0 : 1), row.time->dbText()});
+}
+
+QString PanelOrderLines::rowSource(int plan) const
+{
+    // The combo shows the job's one source (none for rows of different sources): a row the
+    // window loaded keeps its own until the user picks one; a row written anew takes the
+    // combo's.
+    const LoadedJobRow &loaded = loadedJobRows[plan];
+    const QString key = plan == 0 ? planLineKey : factLineKey;
+    if (inputsChanged({cmbSource}) || loaded.lineKey.isEmpty() || loaded.lineKey != key)
+        return cmbSource->cmbComboBox->currentCode();
+    return variantText(loaded.stored.value(QStringLiteral("source_key")));
 }
 
 QString PanelOrderLines::InsertLine(bool Plan)
@@ -243,8 +255,15 @@ void PanelOrderLines::operateSaving()
 
 bool PanelOrderLines::figuresFit()
 {
-    // A volume and an hour price are counted above zero. Either may be left empty: the fact
-    // of a job not done yet, the price of a job whose sums were typed.
+    // A volume and an hour price are counted above zero, the hours and the money of a row
+    // from zero on, typed or computed (a norm, a cost of materials the materials give). Any
+    // may be left empty: the fact of a job not done yet, the price of a job whose sums were
+    // typed.
+    // A line of materials stored with the job comes first: a cost of materials below zero
+    // comes from its figures, and the one to correct is its own.
+    if (jobLines->hasUnsavedLine() && jobLines->lineTypedFor(jobHierarchy->currentKey(), factLineKey)
+        && !jobLines->figuresNotNegative())
+        return false;
     for (int plan = 0; plan <= 1; ++plan) {
         const RowFields row = rowFields(plan);
         const QString side = plan == 0 ? tr("план") : tr("факт");
@@ -252,6 +271,31 @@ bool PanelOrderLines::figuresFit()
             if (!figure.first->dbText().isEmpty()
                 && !PositiveFigure::check(figure.first, tr("%1 (%2)").arg(figure.second, side)))
                 return false;
+        }
+        // The field the user corrects: the one typed, or the one a computed figure comes from.
+        const QList<std::tuple<QString, QDoubleEdit *, QDoubleEdit *>> fromZero{
+            {tr("Норма на единицу измерения"), row.norm, row.volume},
+            {tr("Расход на объем"), row.normBy, row.volume},
+            {tr("Время"), row.time, row.time},
+            {tr("Страховые взносы"), row.insurance, row.price},
+            {tr("Прочие"), row.other, row.price},
+            {tr("Сумма на объем"), row.sumByVolume, row.sumByVolume},
+            {tr("Затраты на материалы"), row.costMaterials, row.costMaterials},
+            {tr("Сумма работы"), row.sumFull, row.costMaterials}};
+        for (const auto &figure : fromZero) {
+            QDoubleEdit *field = std::get<1>(figure);
+            const QString value = field->dbText();
+            if (value.isEmpty() || compareNumbers(value, QStringLiteral(">="), QStringLiteral("0")))
+                continue;
+            WindowMessage::critical(
+                this, tr("Неверное значение"),
+                PositiveFigure::refusalText(tr("%1 (%2)").arg(std::get<0>(figure), side),
+                                            PositiveFigure::nonNegativeRangeText(field->digits(), field->decimals())),
+                QMessageBox::Ok);
+            QDoubleEdit *corrected = std::get<2>(figure);
+            corrected->setFocus();
+            corrected->selectAll();
+            return false;
         }
     }
     // The columns of the row's figures: NUMERIC(17,4) but for the norms and the time,

@@ -10,6 +10,7 @@
 #include "displaylayout.h"
 #include "jobresourcetexts.h"
 #include "ordersqltexts.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpopstandarditemmodel.h"
@@ -158,6 +159,9 @@ void PanelZvOrderJobLines::createWidgets()
         quantity->setLeastShownDecimals(0);
     for (QDoubleEdit *money : {edElementPricePlan, edElementPriceFact, edSumPlan, edSumFact})
         money->setLeastShownDecimals(2);
+    // A stored quantity is shown whole: its column keeps any figure.
+    for (QDoubleEdit *quantity : {edConsumptionPlan, edConsumptionFact})
+        quantity->setStoredDecimals(anyScale());
     int column = 0;
     for (QWidget *input : {static_cast<QWidget *>(cmbElementType), static_cast<QWidget *>(cmbElementKey),
                            static_cast<QWidget *>(edNorm), static_cast<QWidget *>(cmbMeasure),
@@ -267,6 +271,29 @@ QString PanelZvOrderJobLines::updateQuery()
     return OrderSqlTexts::updateStatement(QStringLiteral("ZV_Order_Job_Lines"), lineColumns, editorValues(this),
                                           QStringLiteral("order_job_line_key = ") + sqlValue(cmbList->currentCode())
                                               + loadedLine.unchangedClause(cmbList->currentCode()));
+}
+
+bool PanelZvOrderJobLines::checkInputExtra()
+{
+    return figuresNotNegative() && QReferencePanel::checkInputExtra();
+}
+
+bool PanelZvOrderJobLines::figuresNotNegative()
+{
+    // A consumption, a price or a sum below zero would take from the job's materials cost;
+    // the field refused keeps its text and takes the focus. A sum is checked after the
+    // figures it comes from, so that the message names the one typed.
+    const QList<QPair<QDoubleEdit *, QString>> figures{{edConsumptionPlan, tr("Расход на объем по плану")},
+                                                       {edConsumptionFact, tr("Расход на объем по факту")},
+                                                       {edElementPricePlan, tr("Цена по плану")},
+                                                       {edElementPriceFact, tr("Цена по факту")},
+                                                       {edSumPlan, tr("Сумма по плану")},
+                                                       {edSumFact, tr("Сумма по факту")}};
+    for (const auto &figure : figures) {
+        if (!PositiveFigure::checkEmptyOrNotNegative(figure.first, figure.second))
+            return false;
+    }
+    return true;
 }
 
 bool PanelZvOrderJobLines::beforeSave()
@@ -527,13 +554,13 @@ void PanelZvOrderJobLines::fillFields(QSqlQuery query)
     loadedLine.load(cmbList->currentCode(), query);
     loadedLine.set(QStringLiteral("line_key"), LineKey);
     putWithOwnDecimals(edNorm, storedNumber(query.value(1)));
-    putValue(edConsumptionPlan, variantText(query.value(2)));
-    putValue(edConsumptionFact, variantText(query.value(10)));
+    putStored(edConsumptionPlan, variantText(query.value(2)));
+    putStored(edConsumptionFact, variantText(query.value(10)));
     cmbMeasure->select(variantText(query.value(3)));
-    putValue(edSumPlan, variantText(query.value(4)));
-    putValue(edSumFact, variantText(query.value(5)));
-    putValue(edElementPricePlan, variantText(query.value(7)));
-    putValue(edElementPriceFact, variantText(query.value(8)));
+    putStored(edSumPlan, variantText(query.value(4)));
+    putStored(edSumFact, variantText(query.value(5)));
+    putStored(edElementPricePlan, variantText(query.value(7)));
+    putStored(edElementPriceFact, variantText(query.value(8)));
     const QString substantiation = variantText(query.value(9));
     const QString element = variantText(query.value(0));
 

@@ -83,6 +83,10 @@ public:
     // Inside the save's transaction: the order and the job's fact row are still there and
     // the loaded line still as it was loaded.
     bool beforeSave() override;
+    // Whether no quantity, price or sum of the editor row is below zero (any may stay
+    // empty); else the first is refused in words, keeps its text and takes the focus.
+    bool figuresNotNegative();
+    bool checkInputExtra() override;
     QList<RecordReference> savedReferences() override;
     // The line, the job's materials cost and the order's sums in one transaction.
     bool removeRecord() override;

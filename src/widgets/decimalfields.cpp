@@ -45,6 +45,17 @@ void putValue(QDoubleEdit *edit, const QString &value)
     edit->setMaxLength(qMax(edit->maxLength(), QDoubleEdit::numberLength(edit->text())));
 }
 
+void putStored(QDoubleEdit *edit, const QString &value)
+{
+    edit->showStored(value);
+    edit->setMaxLength(qMax(edit->maxLength(), QDoubleEdit::numberLength(edit->text())));
+}
+
+int anyScale()
+{
+    return maxStoredDecimals;
+}
+
 void putWithOwnDecimals(QDoubleEdit *edit, const QString &value)
 {
     setPrecision(edit, 15, decimalPlaces(value));

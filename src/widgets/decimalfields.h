@@ -25,6 +25,15 @@ void setPrecision(QDoubleEdit *edit, int digits, int decimals);
 // to the shown number when it is longer. An empty value clears the field.
 void putValue(QDoubleEdit *edit, const QString &value);
 
+// Shows a figure read from the database as stored: with its own decimals where it has more
+// than the field's, up to those of its column (QDoubleEdit::showStored); the limit widens
+// as putValue widens it.
+void putStored(QDoubleEdit *edit, const QString &value);
+
+// The decimals of a column of NUMERIC without a scale, which keeps any figure: as many as
+// a stored figure of these tables carries.
+int anyScale();
+
 // Gives the field 15 digits and the decimals of the value itself (decimalPlaces: trailing
 // zeros not counted, a whole number counts one) and shows it.
 void putWithOwnDecimals(QDoubleEdit *edit, const QString &value);

@@ -82,7 +82,7 @@ NumberInput judgeNumberInput(const QString &text, int decimals, const QString &l
 // one) longer than the field's limit is too long.
 NumberInput judgeInput(const QDoubleEdit *edit, const QString &text)
 {
-    const NumberInput judged = judgeNumberInput(text, edit->decimals(), edit->largestMagnitudeText());
+    const NumberInput judged = judgeNumberInput(text, edit->acceptedDecimals(), edit->largestMagnitudeText());
     if ((judged == NumberInput::Number || judged == NumberInput::Partial) && !edit->fitsLength(text))
         return NumberInput::TooLong;
     return judged;
@@ -320,9 +320,9 @@ QString QDoubleEdit::figureRefusal(const QString &typed) const
 {
     switch (judgeInput(this, typed)) {
     case NumberInput::TooManyDecimals:
-        return m_decimals == 0 ? tr("«%1» — не целое число. %2").arg(typed, rangeMessage())
-                               : tr("«%1»: знаков после запятой не больше %2. %3")
-                                     .arg(typed, QString::number(m_decimals), rangeMessage());
+        return acceptedDecimals() == 0 ? tr("«%1» — не целое число. %2").arg(typed, rangeMessage())
+                                       : tr("«%1»: знаков после запятой не больше %2. %3")
+                                             .arg(typed, QString::number(acceptedDecimals()), rangeMessage());
     case NumberInput::BeyondRange:
         return tr("«%1» не помещается в поле. %2").arg(typed, rangeMessage());
     case NumberInput::TooLong:
@@ -342,16 +342,39 @@ void QDoubleEdit::setPrecision(int digits, int decimals)
 QString QDoubleEdit::roundedText(const QString &text) const
 {
     // An unreadable text counts as 0; rounding is half away from zero, on the digits.
-    return roundNumber(decimalOfText(text), m_decimals);
+    return roundNumber(decimalOfText(text), acceptedDecimals());
 }
 
 void QDoubleEdit::setText(QString str)
+{
+    m_heldDecimals = 0;
+    showNumber(str);
+}
+
+void QDoubleEdit::clear()
+{
+    m_heldDecimals = 0;
+    QSelLineEdit::clear();
+}
+
+void QDoubleEdit::showStored(const QString &value)
+{
+    // The decimals the figure has (the zeros of a column's scale not counted), as many as
+    // its column keeps.
+    const QString plain = decimalOfText(value);
+    m_heldDecimals = plain.isEmpty() ? 0 : qMin(fractionDigits(withoutTrailingZeros(plain)), storedDecimals());
+    if (m_heldDecimals <= m_decimals)
+        m_heldDecimals = 0;
+    showNumber(value);
+}
+
+void QDoubleEdit::showNumber(const QString &str)
 {
     QString shown;
     if (!str.isEmpty()) {
         shown = roundedText(str);
         if (m_leastShownDecimals >= 0)
-            shown = formatDecimals(shown, qMin(m_leastShownDecimals, m_decimals), m_decimals, false);
+            shown = formatDecimals(shown, qMin(m_leastShownDecimals, m_decimals), acceptedDecimals(), false);
         shown.replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
     // The program's number is shown whole, also where it is longer than the limit.
@@ -458,7 +481,7 @@ void QDoubleEdit::focusOutEvent(QFocusEvent *event)
     // stays the user's (isModified).
     const QString unchanged = savedText();
     const bool usersText = isModified();
-    setText(typed);
+    showNumber(typed);
     setModified(usersText);
     setSavedText(unchanged);
     QSelLineEdit::focusOutEvent(event);

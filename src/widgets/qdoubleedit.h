@@ -18,6 +18,14 @@
 // no number. A field emptied by the user reads as zero and announces the end of its edit
 // (editingFinished) as a changed number does.
 //
+// A figure read from the database may carry more decimals than the field shows of its own
+// (an hour price of four places written by another program into a field of kopecks): given
+// through showStored, it is shown and kept whole, up to the decimals of the column it is
+// stored in (setStoredDecimals), so that dbText gives it back as stored and what is computed
+// from it uses it whole. The user may type such a figure back as the field showed it, with
+// as many decimals; a figure the program computes or puts in otherwise, and the field
+// cleared, take the field's own decimals again.
+//
 // The field is never narrower than the number it holds needs to be drawn whole: its least
 // width follows its text (measured again only when the text, the font or the style
 // changes), and a least or greatest width the form gives it yields to the number, so
@@ -47,6 +55,16 @@ public:
 
     int digits() const { return m_digits; }
     int decimals() const { return m_decimals; }
+    // The decimals of the column the field's figure is stored in; a stored figure given
+    // through showStored keeps as many of its own (the field's decimals until set).
+    void setStoredDecimals(int decimals) { m_storedDecimals = decimals; }
+    int storedDecimals() const { return qMax(m_storedDecimals, m_decimals); }
+    // The decimals a figure of the field may have: the field's own, or those of the stored
+    // figure it was given last.
+    int acceptedDecimals() const { return qMax(m_decimals, m_heldDecimals); }
+    // Shows a figure as stored (a decimal text with ".", its decimals up to storedDecimals()),
+    // taken as the unchanged text; an empty one clears the field.
+    void showStored(const QString &value);
     // A number the program shows (setText) with its own decimals instead of the field's:
     // the zeros at the end of its fraction dropped, yet at least `least` decimals (kopecks
     // for money) where the field has them. What the field gives (dbText) and takes stays
@@ -70,16 +88,20 @@ public:
     QString figureRefusal(const QString &typed) const;
 
 public slots:
+    // Shows a figure the program computed or chose, with the field's decimals.
     void setText(QString str);
+    void clear();
 
 protected:
     bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // The text read as a number (0 when it is none) and rounded to the decimals,
+    // The text read as a number (0 when it is none) and rounded to the decimals accepted,
     // with "." as the point.
     QString roundedText(const QString &text) const;
+    // Shows a number as the field shows it (its decimals accepted, the least shown ones).
+    void showNumber(const QString &str);
     // Tells beside the field why the last key or paste was refused.
     void explainRefusedInput();
     // Tells beside the field at once that the figure typed is one it cannot hold.
@@ -96,6 +118,9 @@ private:
     int m_digits = 0;
     int m_decimals = 0;
     int m_leastShownDecimals = -1;
+    int m_storedDecimals = 0;
+    // The decimals of the stored figure shown last, beyond the field's own (0: none).
+    int m_heldDecimals = 0;
     int m_maxLength;
     // A note on a typed figure the field cannot hold stands beside the field.
     bool m_figureNoteShown = false;

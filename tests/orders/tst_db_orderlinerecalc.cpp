@@ -181,14 +181,14 @@ private slots:
     }
 
     // Opening a stored job shows it as stored: its sums, norm, insurance and other costs as
-    // stored, also where the coefficients now give other figures; a price typed afterwards
-    // derives insurance and other from the coefficients, to the 4 places their columns keep.
+    // stored, also where the coefficients now give other figures; another price typed
+    // afterwards derives insurance and other from the coefficients, to the 4 places their
+    // columns keep.
     void loadedJob()
     {
         TESTDB_EXEC(storedJobSql());
         TESTDB_EXEC("UPDATE ZV_Order_Lines SET price = 10.01, sum_by_volume = 999.99, cost_materials = 0.5, "
-                    "sum_full = 1000.49 WHERE line_key = 1;\n"
-                    "UPDATE ZV_Order_Lines SET price = 10.01 WHERE line_key = 2;\n");
+                    "sum_full = 1000.49 WHERE line_key = 1;\n");
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));
         const Expected stored = {{"edVolumePlan", "2.0000"},     {"edPricePlan", "10.01"},

@@ -358,13 +358,13 @@ private slots:
         }
     }
 
-    // A stored job opened again shows its insurance and other costs as stored; its price typed
-    // again computes them to the 4 places of their columns; a time typed again gives the sum
+    // A stored job opened again shows its insurance and other costs as stored; another price
+    // typed computes them to the 4 places of their columns; a time typed again gives the sum
     // for the volume of those figures, and Ok stores the figures the window shows, on both
     // databases.
     void reopenedJobShowsWhatItStores()
     {
-        TESTDB_EXEC(storedJobSql() + "UPDATE ZV_Order_Lines SET price = 12.34;\n"
+        TESTDB_EXEC(storedJobSql() + "UPDATE ZV_Order_Lines SET price = 12.34 WHERE plan = 0;\n"
                                      "UPDATE ZV_Koeff SET koef_value = 1.123456 WHERE koef_key = 5;\n");
         LinesPanel panel;
         QVERIFY(panel.openJob("3"));

@@ -1,8 +1,11 @@
 // A stored job of an order changes only where the user changes it: each input changed on
 // its own, saved and read back, leaves every figure whose inputs did not change as stored,
 // the other row included; a figure the row does not store stays empty until one of its
-// inputs changes; a volume or hour price not above zero is refused and nothing written.
+// inputs changes; a volume or hour price not above zero, or an hour or money figure below
+// zero, of the job or of a material line, is refused and nothing written.
 #include "orderlinesharness.h"
+
+#include "columnfigures.h"
 
 using namespace OrderLinesTest;
 
@@ -220,8 +223,9 @@ private slots:
         saveAndCompare(steps, changes);
     }
 
-    // A volume or an hour price at or below zero is refused on Ok naming the field and its
-    // range: nothing is written, the text stays for a correction.
+    // A volume or an hour price at or below zero, a time or a sum below zero, is refused on
+    // Ok naming the field and its range: nothing is written, the text stays for a
+    // correction.
     void figureNotAboveZero_data()
     {
         QTest::addColumn<bool>("stored");
@@ -239,6 +243,18 @@ private slots:
                                               << "В поле «Стоимость единицы (план)» " + price;
         QTest::newRow("new job, fact volume below zero")
             << false << "edVolumeFact" << "-0.5" << "В поле «Объем (факт)» " + volume;
+        // Hours and money from zero on, as the plans' jobs take them (the largest sum as the
+        // database keeps it).
+        const QString time = QStringLiteral("должно быть число от 0,000000 до 999 999,999999.");
+        const QString money = QStringLiteral("должно быть число от 0,0000 до %1.")
+                                  .arg(ColumnFigures::largest(ColumnFigures::numeric(17, 4)));
+        QTest::newRow("fact time below zero") << true << "edTimeFact" << "-5" << "В поле «Время (факт)» " + time;
+        QTest::newRow("new job, plan time below zero")
+            << false << "edTimePlan" << "-0.5" << "В поле «Время (план)» " + time;
+        QTest::newRow("fact sum for the volume below zero")
+            << true << "edSumByVolumeFact" << "-100" << "В поле «Сумма на объем (факт)» " + money;
+        QTest::newRow("plan materials below zero")
+            << true << "edCostMaterialsPlan" << "-100000" << "В поле «Затраты на материалы (план)» " + money;
     }
 
     void figureNotAboveZero()
@@ -264,6 +280,69 @@ private slots:
         DialogAnswerer answerer;
         panel.save();
         QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(orderLines(), before);
+        QCOMPARE(orderSums(), sumsBefore);
+        QCOMPARE(panel.shown(field), shown);
+        QCOMPARE(panel.window->focusWidget(), static_cast<QWidget *>(panel.lineEditOf(field)));
+    }
+
+    // A quantity, a price or a sum of a material line below zero is refused the same way:
+    // neither the line nor the job's rows are written, the text stays, its field has the
+    // focus. "line" is a stored line opened (its sums as stored), or a new one typed after
+    // a plan quantity of 2.
+    void materialFigureBelowZero_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString quantity = QStringLiteral("должно быть число от 0,0000000 до %1.")
+                                     .arg(ColumnFigures::largest(ColumnFigures::numeric(15, 7)));
+        const QString money = QStringLiteral("должно быть число от 0,0000 до %1.")
+                                  .arg(ColumnFigures::largest(ColumnFigures::numeric(17, 4)));
+        QTest::newRow("stored line, plan consumption")
+            << true << "edConsumptionPlan" << "-2" << "В поле «Расход на объем по плану» " + quantity;
+        QTest::newRow("stored line, fact price")
+            << true << "edElementPriceFact" << "-70.5" << "В поле «Цена по факту» " + money;
+        QTest::newRow("stored line, plan sum")
+            << true << "edSumPlan" << "-140" << "В поле «Сумма по плану» " + money;
+        QTest::newRow("new line, fact consumption")
+            << false << "edConsumptionFact" << "-0.0000001" << "В поле «Расход на объем по факту» " + quantity;
+        QTest::newRow("new line, plan price")
+            << false << "edElementPricePlan" << "-0.01" << "В поле «Цена по плану» " + money;
+        QTest::newRow("new line, fact sum") << false << "edSumFact" << "-1" << "В поле «Сумма по факту» " + money;
+    }
+
+    void materialFigureBelowZero()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TESTDB_EXEC("INSERT INTO ZV_Order_Job_Lines (order_job_line_key, line_key, element_key, norm, norm_by_plan, "
+                    "norm_by_fact, measure_key, sum_plan, sum_fact, price_plan, price_fact, substantiation) VALUES "
+                    "(1, 2, 1, NULL, 2, 3, 5003, 140, 210, 70, 70, NULL);\n");
+        const QString materials = QStringLiteral(
+            "SELECT order_job_line_key, line_key, element_key, norm_by_plan, norm_by_fact, sum_plan, sum_fact, "
+            "price_plan, price_fact FROM ZV_Order_Job_Lines ORDER BY 1");
+        const QStringList materialsBefore = rows(materials);
+        const QStringList before = orderLines();
+        const QString sumsBefore = orderSums();
+        LinesPanel panel;
+        QVERIFY(panel.openJob("3"));
+        if (stored) {
+            QVERIFY(panel.openJobLine("1"));
+        } else {
+            QVERIFY(panel.pick("cmbElementType", "Материал"));
+            QVERIFY(panel.pickCode("cmbElementKey", "2"));
+            panel.typeNumber("edConsumptionPlan", "2");
+        }
+        panel.typeNumber(field, text);
+        const QString shown = panel.shown(field);
+        DialogAnswerer answerer;
+        panel.save();
+        QCOMPARE(answerer.texts, QStringList{message});
+        QCOMPARE(rows(materials), materialsBefore);
         QCOMPARE(orderLines(), before);
         QCOMPARE(orderSums(), sumsBefore);
         QCOMPARE(panel.shown(field), shown);

@@ -1,6 +1,7 @@
 // Text, date and number fields driven from the keyboard as a user would:
 // typing, leaving with Tab or Enter, and the texts, signals and messages that follow.
 #include "decimalfields.h"
+#include "decimaltext.h"
 #include "inputtesthelpers.h"
 #include "linetextbeginnings.h"
 #include "qdatelineedit.h"
@@ -1008,6 +1009,71 @@ private slots:
         edit.setText("1.5");
         QCOMPARE(edit.text(), QStringLiteral("1,5000"));
         QCOMPARE(edit.dbText(), QStringLiteral("1.5000"));
+    }
+
+    // A stored figure with more decimals than the field shows of its own is shown and given
+    // back whole, up to its column's decimals; the user may type it back as shown. A figure
+    // the program computes, and the field cleared, take the field's decimals again.
+    void storedFigureIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("db");
+        QTest::newRow("four places") << "96.5624" << "96,5624" << "96.5624";
+        QTest::newRow("the zeros of a column's scale") << "96.5600" << "96,56" << "96.56";
+        QTest::newRow("fewer than the field's") << "96.5" << "96,50" << "96.50";
+        QTest::newRow("beyond the column, rounded to it") << "96.56245" << "96,5625" << "96.5625";
+        QTest::newRow("below zero") << "-0.0005" << "-0,0005" << "-0.0005";
+    }
+
+    void storedFigureIsKeptWhole()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, db);
+        auto *edit = openForm(new QDoubleEdit(15, 2, nullptr));
+        edit->setLeastShownDecimals(2);
+        edit->setStoredDecimals(4);
+        DecimalFields::putStored(edit, stored);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->dbText(), db);
+
+        // Passed through, and typed back as shown: the figure stays whole, no edit announced.
+        QSignalSpy finished(edit, SIGNAL(textEditingFinished()));
+        ModalAnswerer answerer;
+        enter(edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        enter(edit);
+        edit->selectAll();
+        typeText(edit, shown);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        QVERIFY(answerer.texts.isEmpty());
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->dbText(), db);
+        QCOMPARE(finished.count(), 0);
+
+        // A computed figure is the field's own.
+        edit->setText(stored);
+        QCOMPARE(edit->dbText(), roundNumber(stored, 2));
+        edit->clear();
+        enter(edit);
+        typeText(edit, "1,234");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(answerer.texts.size(), 1);
+        QVERIFY(answerer.texts.first().startsWith(QStringLiteral("«1,234»: знаков после запятой не больше 2.")));
+        QTRY_VERIFY(focusCameBack(edit));
+        edit->clear();
+    }
+
+    // A field that keeps its own decimals shows a stored figure as any figure.
+    void storedFigureOfAFieldWithoutAColumnIsItsOwn()
+    {
+        QDoubleEdit edit(15, 2);
+        DecimalFields::putStored(&edit, "96.5624");
+        QCOMPARE(edit.text(), QStringLiteral("96,56"));
+        QCOMPARE(edit.dbText(), QStringLiteral("96.56"));
     }
 };
 
