@@ -4,7 +4,8 @@
 // saved with a note typed and keeps the reference as stored; a default that is gone (the
 // firm of a role, with its role left) is never proposed to a new record, which then saves as
 // the user fills it; a status that is gone leaves every line of the status windows, the
-// orders' list and the journal listed, marked «нет в списке», and is never offered.
+// orders' list and the journal listed, marked «нет в списке», and is never offered; a kind
+// that is gone leaves the elements of the books listed, marked.
 #include "demoprogram.h"
 #include "peerstatements.h"
 #include "questionanswer.h"
@@ -190,6 +191,38 @@ private slots:
         }
         QCOMPARE(told, QStringList());
         QCOMPARE(single(stored), kept + QLatin1Char('|') + note);
+    }
+
+    // The books whose rows name a kind another user deleted: each row still listed, its
+    // kind marked.
+    void listedWithItsKindGone_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("column");
+        QTest::newRow("structural element") << "actConstrElements"
+                                            << "DELETE FROM Internal_Lists WHERE Internal_List_Key = 7301" << "1" << 2;
+        QTest::newRow("material") << "actJobMaterials" << "DELETE FROM Internal_Lists WHERE Internal_List_Key = 1050"
+                                  << "1" << 2;
+    }
+
+    void listedWithItsKindGone()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, gone);
+        QFETCH(QString, record);
+        QFETCH(int, column);
+        QVERIFY(otherUserRuns(gone));
+        QWidget *opened = program.open(entry);
+        QVERIFY(opened);
+        QReferencePanel *panel = nullptr;
+        for (QReferencePanel *each : opened->findChildren<QReferencePanel *>()) {
+            if (!panel && each->tblReference->isVisible())
+                panel = each;
+        }
+        QVERIFY(panel);
+        QCOMPARE(listCell(panel, record, column), Unlisted);
     }
 
     // Firm 2, the service organisation of the role, gone with its role left: a new order
