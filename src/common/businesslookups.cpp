@@ -325,7 +325,10 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
 QString singleContractor(int contractorType)
 {
     QSqlQuery query(mainDatabase);
-    if (!execRead(query, QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
+    // Only the firms that are there: a firm deleted with its role left is never proposed,
+    // and the one left of two then is.
+    if (!execRead(query, QStringLiteral("SELECT ZC.firm_code FROM %1zv_contractors ZC JOIN %1firms F "
+                                        "ON F.firm_code = ZC.firm_code WHERE ZC.contractor_type = %2")
                              .arg(tablePrefix, QString::number(contractorType))))
         return QString();
     return querySize(query, mainDatabase) == 1 && query.next() ? variantText(query.value(0)) : QString();

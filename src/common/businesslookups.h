@@ -71,8 +71,9 @@ QString selectByFilter(const QString &table, const QString &resultColumn, const 
                        const QString &value, bool exact, const QString &extra = QString());
 
 // The organisation of a role of zv_contractors (contractor_type 0 the management
-// company, 1 the service firm) when exactly one firm has that role: the default of the
-// forms that name both. Empty when none or several have it, or the statement fails.
+// company, 1 the service firm) when exactly one firm that is there has that role: the
+// default of the forms that name both. Empty when none or several have it, or the
+// statement fails.
 QString singleContractor(int contractorType);
 
 // Reads Current_Year and Current_Month of table Period into the two texts (null texts

@@ -1,6 +1,7 @@
 #include "recordreferences.h"
 
 #include "appglobals.h"
+#include "connectionrecovery.h"
 #include "database.h"
 #include "dbconnection.h"
 #include "maintransaction.h"
@@ -114,6 +115,17 @@ QString copiedRefusal(const StoredLink &link, const QString &condition)
             return goneText(book, QString(), key);
     }
     return QString();
+}
+
+QString proposable(const ReferencedBook &book, const QString &key)
+{
+    if (key.isEmpty())
+        return key;
+    QSqlQuery query(mainDatabase);
+    if (!execRead(query, QStringLiteral("SELECT %3 FROM %1%2 WHERE %3 = %4")
+                             .arg(tablePrefix, QLatin1String(book.table), QLatin1String(book.keyColumn), sqlValue(key))))
+        return key;
+    return query.next() ? key : QString();
 }
 
 } // namespace RecordReferences

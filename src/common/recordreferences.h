@@ -64,4 +64,10 @@ bool lockExisting(const QString &table, const QString &keyColumn, const QStringL
 // key: a record that is gone has no name to show) or the failed look-up's error.
 QString copiedRefusal(const StoredLink &link, const QString &condition);
 
+// A default a window proposes to a new record (the firm of a role, the firm of the plan an
+// order is made from): `key` while its record is there, else empty, so that the user is
+// never proposed a record that is gone (the field stays empty for a choice of the user's).
+// A look-up that fails proposes `key`: the save checks it then.
+QString proposable(const ReferencedBook &book, const QString &key);
+
 } // namespace RecordReferences

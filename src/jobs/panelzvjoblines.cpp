@@ -172,10 +172,11 @@ void PanelZvJobLines::kindChosen()
                                                      "%2zv_job_ticket_elements JTE WHERE element_type= %1 ORDER BY 1")
                                           .arg(sqlValue(cmbElementType->currentCode()), tablePrefix));
     // The job's unit is proposed as the volume the norm refers to, only where the line names
-    // none and the user chose none: a unit chosen or stored stays.
+    // none and the user chose none: a unit chosen or stored stays; a unit gone is not proposed.
     if (cmbNormBy->currentCode().isEmpty() && !typedInto(cmbNormBy))
-        cmbNormBy->select(selectText(QStringLiteral("SELECT measure_key FROM %1zv_jobs WHERE job_key = %2")
-                                         .arg(tablePrefix, sqlValue(jobKey))));
+        cmbNormBy->select(RecordReferences::proposable(
+            ReferencedBooks::unit, selectText(QStringLiteral("SELECT measure_key FROM %1zv_jobs WHERE job_key = %2")
+                                                  .arg(tablePrefix, sqlValue(jobKey)))));
 }
 
 QString PanelZvJobLines::listQuery()

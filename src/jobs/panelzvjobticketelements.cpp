@@ -154,14 +154,17 @@ void PanelZvJobTicketElements::elementTypeChanged()
 QString PanelZvJobTicketElements::listQuery()
 {
     const QString kind = elementType >= 1 ? QStringLiteral("WHERE JTE.element_type = %1 ").arg(elementType) : QString();
-    return QStringLiteral("SELECT JTE.element_name, JTE.element_key, IL.Internal_List_Name, JTE.stuff_number, "
+    // An element whose kind is gone is listed, its kind marked.
+    return QStringLiteral("SELECT JTE.element_name, JTE.element_key, %4, JTE.stuff_number, "
                           "IL2.Internal_List_Name, %3, JTE.qualification FROM %2zv_job_ticket_elements JTE "
-                          "JOIN %2internal_lists IL ON IL.internal_list_key = JTE.element_type "
+                          "LEFT JOIN %2internal_lists IL ON IL.internal_list_key = JTE.element_type "
                           "LEFT JOIN %2internal_lists IL2 ON IL2.internal_list_key = JTE.measure_key "
                           "LEFT JOIN %2zv_job_ticket_elements JTE2 ON JTE2.element_key = JTE.profession_key %1 ORDER BY 1")
         .arg(kind, tablePrefix,
              UnlistedReference::shownName(QStringLiteral("JTE2.element_name"), QStringLiteral("JTE.profession_key"),
-                                          QStringLiteral("JTE2.element_key")));
+                                          QStringLiteral("JTE2.element_key")),
+             UnlistedReference::shownName(QStringLiteral("IL.Internal_List_Name"), QStringLiteral("JTE.element_type"),
+                                          QStringLiteral("IL.internal_list_key")));
 }
 
 QString PanelZvJobTicketElements::selectQuery()

@@ -203,7 +203,11 @@ QString PanelOrderLog::journalQuery() const
                  + sqlDateTimeText(QStringLiteral("ZVO.execute_date_start"), QStringLiteral("ZVO.execute_time_start"));
     statement += QStringLiteral(", ")
                  + sqlDateTimeText(QStringLiteral("ZVO.execute_date_end"), QStringLiteral("ZVO.execute_time_end"));
-    statement += QStringLiteral(", IL.internal_list_name, ") + orderDurationSql(QStringLiteral("TT.Tempo"));
+    // A status that is gone is marked as the status window marks it.
+    statement += QStringLiteral(", ")
+                 + UnlistedReference::shownName(QStringLiteral("IL.internal_list_name"), QStringLiteral("ST.status_key"),
+                                                QStringLiteral("IL.internal_list_key"))
+                 + QStringLiteral(", ") + orderDurationSql(QStringLiteral("TT.Tempo"));
     // After the table's columns: the key that orders the numbers by their figures.
     // A call reason that is gone is marked as the house is.
     statement += QStringLiteral(", ")

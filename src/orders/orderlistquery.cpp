@@ -28,6 +28,13 @@ QString planText()
                                         QStringLiteral("ZVO.plan_key"), QStringLiteral("WP.plan_key"));
 }
 
+// The current status of a request; one that is gone is marked as the status window marks it.
+QString statusText()
+{
+    return UnlistedReference::shownName(QStringLiteral("IL.internal_list_name"), QStringLiteral("ST.status_key"),
+                                        QStringLiteral("IL.internal_list_key"));
+}
+
 QString statusJoins()
 {
     return QStringLiteral("LEFT JOIN %2 LEFT JOIN %1internal_lists IL ON IL.internal_list_key = ST.status_key ")
@@ -43,13 +50,13 @@ QString planJoin()
 void statusOrPlan(const QString &type, QString *column, QString *joins)
 {
     if (type == QLatin1String("2")) {
-        *column = QStringLiteral("IL.internal_list_name");
+        *column = statusText();
         *joins = statusJoins();
     } else if (type == QLatin1String("1")) {
         *column = planText();
         *joins = planJoin();
     } else {
-        *column = QStringLiteral("case when client IS NULL then '/'|| %1 else IL.internal_list_name||'/' end").arg(planText());
+        *column = QStringLiteral("case when client IS NULL then '/'|| %1 else %2||'/' end").arg(planText(), statusText());
         *joins = statusJoins() + planJoin();
     }
 }

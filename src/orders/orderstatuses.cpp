@@ -1,6 +1,11 @@
 #include "orderstatuses.h"
 
+#include "appglobals.h"
+#include "connectionrecovery.h"
+#include "database.h"
+
 #include <QCoreApplication>
+#include <QSqlQuery>
 
 namespace OrderStatus {
 
@@ -40,4 +45,27 @@ QStringList statusTransitions(const QString &currentStatus)
     for (const QString &code : qAsConst(codes))
         pairs << name(code) << code;
     return pairs;
+}
+
+QStringList offeredStatusTransitions(const QString &currentStatus)
+{
+    const QStringList all = statusTransitions(currentStatus);
+    if (all.isEmpty())
+        return all;
+    QStringList codes;
+    for (int i = 1; i < all.size(); i += 2)
+        codes << all.at(i);
+    QSqlQuery query(mainDatabase);
+    if (!execRead(query, QStringLiteral("SELECT internal_list_key FROM %1internal_lists WHERE internal_list_key IN (%2)")
+                             .arg(tablePrefix, codes.join(QLatin1String(", ")))))
+        return all;
+    QStringList present;
+    while (query.next())
+        present << variantText(query.value(0));
+    QStringList offered;
+    for (int i = 1; i < all.size(); i += 2) {
+        if (present.contains(all.at(i)))
+            offered << all.at(i - 1) << all.at(i);
+    }
+    return offered;
 }

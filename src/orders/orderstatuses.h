@@ -22,3 +22,8 @@ QString name(const QString &code);
 // The statuses that may follow the given one, as a flat list of name and code pairs in
 // the order they are offered; none after a final status (completed or refused) or none.
 QStringList statusTransitions(const QString &currentStatus);
+
+// statusTransitions() less the statuses whose rows of the code list another user deleted:
+// a status that is gone is never offered (nor stored). When the list cannot be read, all of
+// them: the save checks the status chosen.
+QStringList offeredStatusTransitions(const QString &currentStatus);

@@ -26,6 +26,7 @@
 #include "qpopcomboboxwithrefdialog.h"
 #include "qprndialog.h"
 #include "qsumtablewidget.h"
+#include "recordreferences.h"
 #include "refbookdates.h"
 #include "reportdispatcher.h"
 #include "sqltextbuilders.h"
@@ -169,14 +170,12 @@ void PanelOrderHead::TimeChanged3()
 
 void PanelOrderHead::SetFirms()
 {
+    // The firm of each role, while it is there (a firm deleted is never proposed).
     const QList<QPair<int, QPopComboBox *>> roles = {{0, cmbUK}, {1, cmbServiceFirm}};
     for (const auto &role : roles) {
-        QSqlQuery query(mainDatabase);
-        if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = %2")
-                            .arg(tablePrefix, QString::number(role.first))))
-            continue;
-        if (querySize(query, mainDatabase) == 1 && query.next())
-            role.second->select(variantText(query.value(0)));
+        const QString firm = singleContractor(role.first);
+        if (!firm.isEmpty())
+            role.second->select(firm);
     }
 }
 
@@ -243,8 +242,9 @@ void PanelOrderHead::prefillFromPlan()
     // the date leaving its field later finds them so and they stay the program's.
     applyOrderDateChange();
     edOrderNumber->setText(orderNumbers.propose(planDate));
+    // The plan's firm is proposed while it is there.
     if (singlePlan)
-        cmbUK->select(firmCode);
+        cmbUK->select(RecordReferences::proposable(ReferencedBooks::firm, firmCode));
     edOrderDate->edDate->setFocus();
 }
 
@@ -258,8 +258,9 @@ void PanelOrderHead::GetOrderInfo()
         SetOrderDateAndNumber(QDate::currentDate());
         cmbHouse->select(selectText(QStringLiteral("SELECT house_code FROM %2zv_work_plans WHERE plan_key =%1")
                                         .arg(keyLiteral(planKey), tablePrefix)));
-        cmbUK->select(selectText(QStringLiteral("SELECT firm_code FROM %2zv_work_plans WHERE plan_key =%1")
-                                     .arg(keyLiteral(planKey), tablePrefix)));
+        cmbUK->select(RecordReferences::proposable(
+            ReferencedBooks::firm, selectText(QStringLiteral("SELECT firm_code FROM %2zv_work_plans WHERE plan_key =%1")
+                                                  .arg(keyLiteral(planKey), tablePrefix))));
     } else {
         edOrderDate->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
         setPeriodOfDate(date);

@@ -296,8 +296,9 @@ void PanelOrderStatus::CurrentStatus_changed()
     const QString current = cmbCurrentStatus->currentCode();
     if (current == OrderStatus::Assigned)
         cmbWorker->setEnabled(false);
-    // A new status follows the current one only, not a line clicked in the list.
-    cmbNewStatus->populate(loadedIsCurrent ? statusTransitions(current) : QStringList(), 2);
+    // A new status follows the current one only, not a line clicked in the list; a status
+    // another user deleted is not offered (also after a current status that is gone).
+    cmbNewStatus->populate(loadedIsCurrent ? offeredStatusTransitions(current) : QStringList(), 2);
     // The executor inputs follow the new current status also when the new-status combo
     // had no row before the refill (no index change, so no NewStatus_changed of its own).
     NewStatus_changed();
@@ -562,8 +563,8 @@ QString PanelOrderStatus::shownRecordFateText(bool deleted) const
 
 QString PanelOrderStatus::listQuery()
 {
-    // An executor gone from its book is marked as the drop-downs mark a code they do not
-    // hold, so that its line is seen, mended or deleted.
+    // An executor or a status gone from its book is marked as the drop-downs mark a code they
+    // do not hold, so that its line is seen, mended or deleted.
     const QString executor =
         QStringLiteral("case when OL.brigade_key IS NOT NULL then %1 else %2 end")
             .arg(UnlistedReference::shownName(QStringLiteral("brigade_name"), QStringLiteral("OL.brigade_key"),
@@ -573,8 +574,8 @@ QString PanelOrderStatus::listQuery()
     const QString minutes = orderLineMinutesSql(QStringLiteral("OL"));
     // A start or end stored without a time shows its date alone, as the journal and the
     // order list show it.
-    return QStringLiteral("SELECT internal_list_name, line_key, %3, %4, %5, %6 FROM "
-                          "%2ZV_Orders_log OL JOIN %2internal_lists IL ON IL.internal_list_key = OL.status_key "
+    return QStringLiteral("SELECT %7, line_key, %3, %4, %5, %6 FROM "
+                          "%2ZV_Orders_log OL LEFT JOIN %2internal_lists IL ON IL.internal_list_key = OL.status_key "
                           "LEFT JOIN %2zv_job_ticket_elements JTE ON OL.worker_key  =  JTE.element_key "
                           "LEFT JOIN %2zv_job_ticket_elements JTE2 ON JTE.profession_key = JTE2.element_key "
                           "LEFT JOIN %2ZV_Brigades ZB ON ZB.brigade_key = OL.brigade_key WHERE order_key = %1 "
@@ -586,7 +587,9 @@ QString PanelOrderStatus::listQuery()
         .arg(sqlValue(orderKey), tablePrefix,
              sqlDateTimeText(QStringLiteral("OL.date_start"), QStringLiteral("OL.time_start")),
              sqlDateTimeText(QStringLiteral("OL.date_end"), QStringLiteral("OL.time_end")),
-             orderDurationSql(minutes), executor);
+             orderDurationSql(minutes), executor,
+             UnlistedReference::shownName(QStringLiteral("IL.internal_list_name"), QStringLiteral("OL.status_key"),
+                                          QStringLiteral("IL.internal_list_key")));
 }
 
 // ---- saving --------------------------------------------------------------------------------
@@ -664,10 +667,15 @@ QList<RecordReference> PanelOrderStatus::savedReferences()
     const bool brigade = cmbWorkerType->currentCode() == BrigadeKind;
     const QString chosen = cmbWorker->cmbComboBox->currentCode();
     const QString shown = cmbWorker->cmbComboBox->currentText();
-    return {{StoredLinks::statusWorker, held ? shownWorker : (brigade ? QString() : chosen),
-             shown, held},
-            {StoredLinks::statusBrigade, held ? shownBrigade : (brigade ? chosen : QString()),
-             shown, held}};
+    QList<RecordReference> references = {
+        {StoredLinks::statusWorker, held ? shownWorker : (brigade ? QString() : chosen), shown, held},
+        {StoredLinks::statusBrigade, held ? shownBrigade : (brigade ? chosen : QString()), shown, held}};
+    // The loaded line keeps its status (the field is never the user's), also when it is gone;
+    // a new status is written only while its status is there.
+    references << RecordReference{StoredLinks::statusKind, cmbCurrentStatus->currentCode(),
+                                  cmbCurrentStatus->shownText(), cmbCurrentStatus->currentCode() == shownLine.status}
+               << RecordReference{StoredLinks::statusKind, cmbNewStatus->currentCode(), cmbNewStatus->currentText()};
+    return references;
 }
 
 QString PanelOrderStatus::lineUpdate(bool withEnd, bool withExecutor) const

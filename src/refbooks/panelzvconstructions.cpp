@@ -108,16 +108,20 @@ QString PanelZvConstructions::listFilter()
 QString PanelZvConstructions::listQuery()
 {
     // An element whose kind is gone is listed with its kind marked, as the form marks it.
-    return QStringLiteral("SELECT IL.Internal_List_Name|| ': ' ||C.Construction_Name, C.Construction_Key, "
-                          "IL.Internal_List_Name, %3, C.Construction_Name "
+    const QString kind = UnlistedReference::shownName(QStringLiteral("IL.Internal_List_Name"),
+                                                      QStringLiteral("C.Construction_Type"),
+                                                      QStringLiteral("IL.Internal_List_Key"));
+    return QStringLiteral("SELECT %4|| ': ' ||C.Construction_Name, C.Construction_Key, "
+                          "%4, %3, C.Construction_Name "
                           "FROM %2zv_constructions C "
                           "Left JOIN %2zv_constructions C1 ON C1.construction_key = C.construction_parent_key "
-                          "JOIN %2Internal_Lists IL ON IL.Internal_List_Key = C.Construction_Type %1 "
+                          "LEFT JOIN %2Internal_Lists IL ON IL.Internal_List_Key = C.Construction_Type %1 "
                           "ORDER BY 3, 4, 5")
         .arg(listFilter(), tablePrefix,
              UnlistedReference::shownName(QStringLiteral("C1.Construction_Name"),
                                           QStringLiteral("C.construction_parent_key"),
-                                          QStringLiteral("C1.construction_key")));
+                                          QStringLiteral("C1.construction_key")),
+             kind);
 }
 
 QString PanelZvConstructions::selectQuery()

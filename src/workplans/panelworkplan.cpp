@@ -506,12 +506,11 @@ void PanelWorkPlan::SetPlanDateAndNumber()
 
 void PanelWorkPlan::SetUK()
 {
-    QSqlQuery query(mainDatabase);
-    if (!query.exec(QStringLiteral("SELECT firm_code FROM %1zv_contractors WHERE contractor_type = 0").arg(tablePrefix)))
+    // The management company of the role, while it is there (a firm deleted is never proposed).
+    const QString firm = singleContractor(0);
+    if (firm.isEmpty())
         return;
-    if (querySize(query, mainDatabase) != 1 || !query.next())
-        return;
-    cmbFirm->select(variantText(query.value(0)));
+    cmbFirm->select(firm);
     if (formRecordCode().isEmpty())
         takeProposalsAsShown({cmbFirm});
 }

@@ -185,8 +185,10 @@ private:
     void showSheet(const QString &code);
     // Inside the save's transaction: the chosen sheet is there (locked until the save
     // ends), of the plan's house, and no other plan is made from it; else false with
-    // `refusal` set.
+    // `refusal` set. The sheet the loaded plan holds, left as it is, is kept also when it is
+    // gone (keepsStoredSheet).
     bool checkSheet();
+    bool keepsStoredSheet() const;
 
     // The sheet the loaded plan is stored with; empty for a new plan.
     QString storedSheet;

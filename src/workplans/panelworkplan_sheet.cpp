@@ -73,9 +73,11 @@ void PanelWorkPlan::prepareFromSheet()
     edNumber->clear();
 
     QSqlQuery sheet(mainDatabase);
+    // The house's firms that are there: a firm deleted is never proposed.
     if (!sheet.exec(QStringLiteral("SELECT ZVIS.house_code, HF.firm_code, sheet_date FROM %2zv_inspection_sheets ZVIS "
-                                   "LEFT JOIN %2house_firms HF ON ZVIS.house_code = HF.house_code LEFT JOIN %2firms F "
-                                   "ON F.firm_code = HF.firm_code  WHERE ZVIS.sheet_key = %1")
+                                   "LEFT JOIN (SELECT HFF.house_code, HFF.firm_code FROM %2house_firms HFF JOIN %2firms F "
+                                   "ON F.firm_code = HFF.firm_code) HF ON ZVIS.house_code = HF.house_code "
+                                   "WHERE ZVIS.sheet_key = %1")
                         .arg(sqlValue(SheetKey), tablePrefix)))
         return;
     const int firms = querySize(sheet, mainDatabase);
@@ -175,6 +177,11 @@ QString PanelWorkPlan::sheetRefusalText(const QString &sheetNumber, const QStrin
         .arg(sheetNumber, sheetDate, reasons.join(QLatin1String("; ")));
 }
 
+bool PanelWorkPlan::keepsStoredSheet() const
+{
+    return !cmbList->currentCode().isEmpty() && !storedSheet.isEmpty() && cmbSheet->currentCode() == storedSheet;
+}
+
 bool PanelWorkPlan::checkSheet()
 {
     const QString sheet = cmbSheet->currentCode();
@@ -188,6 +195,10 @@ bool PanelWorkPlan::checkSheet()
     case HeadRowState::Present:
         break;
     case HeadRowState::Missing:
+        // The sheet a stored plan holds, left as it is, stays its sheet also when it is gone:
+        // only a sheet chosen anew must be there.
+        if (keepsStoredSheet())
+            return true;
         refusal = tr("Ведомость осмотра не найдена: её удалил другой пользователь. Информация не сохранена!");
         return false;
     case HeadRowState::Failed:
@@ -203,6 +214,8 @@ bool PanelWorkPlan::checkSheet()
         return false;
     }
     if (!query.next()) {
+        if (keepsStoredSheet())
+            return true;
         refusal = tr("Ведомость осмотра не найдена: её удалил другой пользователь. Информация не сохранена!");
         return false;
     }

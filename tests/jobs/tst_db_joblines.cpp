@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(lines->cmbNormBy->currentText(), QStringLiteral("100 м2"));
     }
 
+    // The job's unit gone from its book: a new line proposes none (never a unit that is
+    // gone), and saves without it.
+    void newLineOfAJobWhoseUnitIsGone()
+    {
+        TESTDB_EXEC("DELETE FROM zv_Measures WHERE Measure_key = 1;\n");
+        JobsForm form;
+        DialogAnswerer answerer;
+        QVERIFY(form.clickKey("4"));
+        typeLine(form, "0,5");
+        QCOMPARE(form.lines()->cmbNormBy->currentCode(), QString());
+        QVERIFY(!form.lines()->cmbNormBy->showsUnlistedCode());
+        form.save();
+        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(RefBook::value(QStringLiteral("SELECT count(*) FROM zv_job_lines WHERE job_line_key = 4 AND "
+                                               "job_key = 4 AND norm_by IS NULL")),
+                 QStringLiteral("1"));
+    }
+
     // A norm typed with a decimal comma is stored with seven decimals; a new line
     // proposes the job's unit as the volume the norm refers to.
     void newLine()

@@ -203,6 +203,38 @@ private slots:
         QCOMPARE(j.totals(DurationColumn), total);
     }
 
+    // The requests whose current status is gone from its list stay listed, in their place,
+    // the status marked «нет в списке» on screen and in the print, the others named.
+    void ordersOfAGoneStatus()
+    {
+        Journal j;
+        PanelOrderLog &p = j.panel;
+        j.spring();
+        j.load();
+        const QStringList numbers = j.column(NumberColumn);
+        QStringList expected = j.column(StatusColumn);
+        const QString suspended = QStringLiteral("выполнение приостановлено");
+        QVERIFY(expected.contains(suspended));
+        QVERIFY(expected.contains(QStringLiteral("в работе")));
+        for (QString &status : expected) {
+            if (status == suspended)
+                status = QStringLiteral("нет в списке");
+        }
+        TESTDB_EXEC("DELETE FROM internal_lists WHERE internal_list_key = 30025;\n");
+        j.load();
+        QCOMPARE(j.column(NumberColumn), numbers);
+        QCOMPARE(j.column(StatusColumn), expected);
+
+        ActsFiles::StandInOffice office;
+        PrintDialogDriver driver(ActionExcelShow);
+        QTest::mouseClick(p.pbPrint, Qt::LeftButton);
+        const QString text =
+            ReportTest::readXml(folder.filePath(QStringLiteral("Reports/Journal_202603-202605.xml"))).toString();
+        QVERIFY(text.contains(QStringLiteral("нет в списке")));
+        QVERIFY(!text.contains(suspended));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.received()), 10000);
+    }
+
     // The orders of a call reason gone from its book stay listed, the reason marked «нет в
     // списке» on screen and in the print, the other reasons named.
     void ordersOfAGoneReason()

@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("one of each") << "(1, 0), (2, 1)" << "1" << "2";
         QTest::newRow("two of each") << "(1, 0), (3, 0), (2, 1), (4, 1)" << "" << "";
         QTest::newRow("two customers, one contractor") << "(1, 0), (3, 0), (2, 1)" << "" << "2";
+        // A firm deleted with its role left is never proposed; the one left of two is.
+        QTest::newRow("the contractor gone") << "(1, 0), (9, 1)" << "1" << "";
+        QTest::newRow("one of two customers gone") << "(9, 0), (1, 0), (2, 1)" << "1" << "2";
     }
 
     void defaultFirms()

@@ -1055,6 +1055,29 @@ private slots:
         QCOMPARE(dock.head->cmbServiceFirm->currentCode(), QString());
     }
 
+    // A plan whose firm another user deleted: its new order is not proposed the firm (the
+    // field stays empty) and saves with the firm the user chooses.
+    void newOrderFromAWorkPlanOfAGoneFirm()
+    {
+        if (!mainDatabase.record(QStringLiteral("zv_work_plans")).contains(QStringLiteral("firm_code")))
+            TESTDB_EXEC("ALTER TABLE zv_work_plans ADD COLUMN firm_code INTEGER;\n");
+        TESTDB_EXEC(QStringLiteral("INSERT INTO zv_work_plans (plan_key, plan_number, plan_date, house_code, firm_code) "
+                                   "VALUES (7, 'П-3', '%1', 2, 9);\n")
+                        .arg(dbDate(QDate(2019, 3, 14))));
+        OrderDock dock({QStringLiteral("7"), QString(), QString(), QString()});
+        PanelOrderHead *head = dock.head;
+        QVERIFY(dock.isOpen());
+        QCOMPARE(head->cmbHouse->currentCode(), QStringLiteral("2"));
+        QCOMPARE(head->cmbUK->currentCode(), QString());
+        QVERIFY(!head->cmbUK->showsUnlistedCode());
+        head->cmbUK->chooseAsUser(QStringLiteral("3"));
+        DialogAnswerer answerer;
+        dock.save();
+        QVERIFY2(answerer.titles.isEmpty(), qPrintable(answerer.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(rows("SELECT plan_key, house_code, UK_code FROM ZV_Orders WHERE plan_key = 7"),
+                 QStringList{QStringLiteral("7|2|3")});
+    }
+
     void newOrderFromAWorkPlan()
     {
         // The plan's organisation is a column of the work-plan subsystem.

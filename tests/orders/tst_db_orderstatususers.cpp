@@ -394,9 +394,9 @@ private slots:
                  QStringList{"Статус не сохранен: заявку № 1 от 04.03.2019 удалил другой пользователь."});
     }
 
-    // The executor chosen for "назначен исполнитель", deleted by the other user before Ok or
-    // at the same moment (committed while the save waits): nothing is stored, the refusal
-    // names the executor, the input stays.
+    // The executor chosen for "назначен исполнитель", or that status itself, deleted by the
+    // other user before Ok or at the same moment (committed while the save waits): nothing is
+    // stored, the refusal names what is gone, the input stays.
     void executorDeletedMeanwhile_data()
     {
         QTest::addColumn<QString>("kind");
@@ -410,6 +410,12 @@ private slots:
         QTest::newRow("brigade, at the same moment") << "бригада" << "2"
                                                      << "DELETE FROM ZV_Brigades WHERE Brigade_key = 2" << true
                                                      << "бригаду «Аварийная бригада»";
+        QTest::newRow("the new status, before Ok") << "сотрудник" << "11"
+                                                   << "DELETE FROM Internal_Lists WHERE Internal_List_Key = 30023"
+                                                   << false << "статус «назначен исполнитель»";
+        QTest::newRow("the new status, at the same moment")
+            << "бригада" << "2" << "DELETE FROM Internal_Lists WHERE Internal_List_Key = 30023" << true
+            << "статус «назначен исполнитель»";
     }
 
     void executorDeletedMeanwhile()

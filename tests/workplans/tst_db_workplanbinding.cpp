@@ -165,6 +165,33 @@ private slots:
         QVERIFY(stateOf(head.get()) == once);
     }
 
+    // A company of the sheet's house deleted by another user is never proposed to the new
+    // plan: with none left the user chooses one; the one left of two is taken and locked.
+    void goneCompanyOfTheSheetsHouse_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("firm");
+        QTest::addColumn<bool>("choosable");
+        QTest::newRow("the only one gone") << "10" << "1" << "" << true;
+        QTest::newRow("one of two gone") << "11" << "3" << "1" << false;
+    }
+
+    void goneCompanyOfTheSheetsHouse()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, gone);
+        QFETCH(QString, firm);
+        QFETCH(bool, choosable);
+        TESTDB_EXEC(QStringLiteral("DELETE FROM firms WHERE firm_code = %1;").arg(gone));
+        openBound(sheet);
+        QVERIFY(head->PlanKey.isEmpty());
+        QCOMPARE(head->cmbSheet->currentCode(), sheet);
+        QCOMPARE(head->cmbFirm->currentCode(), firm);
+        QVERIFY(!head->cmbFirm->showsUnlistedCode());
+        QCOMPARE(head->cmbFirm->isEnabled(), choosable);
+    }
+
     void sheetsPlanIsShownInItsMonth()
     {
         TESTDB_EXEC(QStringLiteral("UPDATE zv_work_plans SET sheet_key = 10 WHERE plan_key = 3;"));

@@ -608,6 +608,10 @@ private slots:
         QTest::newRow("none") << "DELETE FROM zv_contractors;" << "";
         QTest::newRow("one") << "" << "1";
         QTest::newRow("two") << "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (3, 0);" << "";
+        // A firm deleted with its role left is never proposed; the one left of two is.
+        QTest::newRow("the one gone") << "DELETE FROM firms WHERE firm_code = 1;" << "";
+        QTest::newRow("one of two gone")
+            << "INSERT INTO zv_contractors (firm_code, contractor_type) VALUES (9, 0);" << "1";
     }
 
     void defaultManagementCompany()
