@@ -106,7 +106,7 @@ private slots:
         }
         QCOMPARE(stored(), before);
         QCOMPARE(edit->text(), typed);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+        QCOMPARE(edit->window()->focusWidget(), static_cast<QWidget *>(edit));
         QCOMPARE(panel->cmbList->currentCode(), QStringLiteral("9"));
 
         // Corrected, the same Ok stores the row.
