@@ -569,10 +569,14 @@ bool PanelWorkPlanLines::saveJob()
         pnlJob->cmbName[0]->setFocus();
         return false;
     }
+    // A resource typed in the edit row is saved with its job. Its figures come first: a
+    // cost of materials below zero comes from them, and the one to correct is its own.
+    const bool resourceTyped = !pnlJobLines->AllFieldsInLineIsEmpty();
+    if (resourceTyped && !pnlJobLines->figuresNotNegative())
+        return false;
     if (!figuresAcceptable())
         return false;
-    // A resource typed in the edit row is saved with its job: it must be complete first.
-    const bool resourceTyped = !pnlJobLines->AllFieldsInLineIsEmpty();
+    // It must be complete too.
     if (resourceTyped && !pnlJobLines->fineFields())
         return false;
     const bool inserting = !needUpdate();

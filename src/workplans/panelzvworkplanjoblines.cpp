@@ -12,6 +12,7 @@
 #include "jobresourcetexts.h"
 #include "listreads.h"
 #include "maintransaction.h"
+#include "positivefigure.h"
 #include "qdoubleedit.h"
 #include "qpopcombobox.h"
 #include "qpoptableview.h"
@@ -682,6 +683,24 @@ bool PanelZvWorkPlanJobLines::keepJob(QString *refusal)
     return GuardedWrite::keepHead(QStringLiteral("ZV_Work_Plans_Lines"), QStringLiteral("line_key = ") + keyLiteral(LineKey),
                                   tr("Запись не сохранена: работу плана удалил другой пользователь. Обновите список."),
                                   refusal, this);
+}
+
+bool PanelZvWorkPlanJobLines::checkInputExtra()
+{
+    return figuresNotNegative() && QReferencePanel::checkInputExtra();
+}
+
+bool PanelZvWorkPlanJobLines::figuresNotNegative()
+{
+    // The norm comes from the jobs directory, which keeps it from zero on. A cost is checked
+    // after the figures it comes from, so that the message names the one typed.
+    const QList<QPair<QDoubleEdit *, QString>> figures{
+        {edNormBy, tr("Расход на объем")}, {edPrice, tr("Цена")}, {edSumPlan, tr("Сумма по плану")}};
+    for (const auto &figure : figures) {
+        if (!PositiveFigure::checkEmptyOrNotNegative(figure.first, figure.second))
+            return false;
+    }
+    return true;
 }
 
 bool PanelZvWorkPlanJobLines::beforeSave()

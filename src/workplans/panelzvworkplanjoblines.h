@@ -60,6 +60,13 @@ public:
     // A resource is written only while the plan's job is there and, when it is updated,
     // while it is as it was loaded.
     bool beforeSave() override;
+    // The figures of the edit row, then the fields it needs.
+    bool checkInputExtra() override;
+    // The consumption, the price and the cost of the edit row: each empty (stored as none)
+    // or from zero on. A figure below zero is refused naming its field and range; the field
+    // keeps its text and takes the focus. The host asks it before the job's own figures,
+    // which a cost below zero would make negative.
+    bool figuresNotNegative();
     // The element of the resource (a stored resource that keeps its element is not refused
     // for one an earlier release left without a record).
     QList<RecordReference> savedReferences() override;
