@@ -17,7 +17,6 @@
 #include "qreferencepanel.h"
 
 #include <QHash>
-#include <QSet>
 
 class PanelHierarchy;
 class PanelZvOrderJobLines;
@@ -346,8 +345,7 @@ private:
     QString writtenSumFact;
     // The program proposes the figures of a job chosen: a time the user typed stays.
     bool proposingForJob = false;
-    // The fields of the recalculation the user typed into since their figures last followed
-    // them (connectAll): leaving one of them gives its figures anew, leaving any other not.
-    QSet<const QObject *> editedFields;
-    bool editsWatched = false;
+    // The figures follow the fields the user types into (connectAll) or none (disconnectAll).
+    bool triggersOn = false;
+    bool triggersMade = false;
 };

@@ -244,20 +244,13 @@ void PanelOrderLines::RecalcFromMaterials(QString sumPlan, QString sumFact)
     takeProposalsAsShown(given);
 }
 
-namespace {
-
-// The field connections of the recalculation, by `editingFinished()`.
-struct FieldSlot
-{
-    QDoubleEdit *field;
-    void (PanelOrderLines::*slot)();
-};
-
-} // namespace
-
 void PanelOrderLines::connectAll()
 {
-    const QList<FieldSlot> connections = {
+    triggersOn = true;
+    if (triggersMade)
+        return;
+    triggersMade = true;
+    const QList<QPair<QDoubleEdit *, void (PanelOrderLines::*)()>> triggers{
         {edVolumePlan, &PanelOrderLines::VolumePlanChanged},      {edVolumeFact, &PanelOrderLines::VolumeFactChanged},
         {edPricePlan, &PanelOrderLines::PricePlanChanged},        {edPriceFact, &PanelOrderLines::PriceFactChanged},
         {edTimePlan, &PanelOrderLines::SumRecalcPlan},            {edInsurancePlan, &PanelOrderLines::SumRecalcPlan},
@@ -265,30 +258,21 @@ void PanelOrderLines::connectAll()
         {edInsuranceFact, &PanelOrderLines::SumRecalcFact},       {edOtherFact, &PanelOrderLines::SumRecalcFact},
         {edSumByVolumePlan, &PanelOrderLines::SumFullRecalcPlan}, {edCostMaterialsPlan, &PanelOrderLines::SumFullRecalcPlan},
         {edSumByVolumeFact, &PanelOrderLines::SumFullRecalcFact}, {edCostMaterialsFact, &PanelOrderLines::SumFullRecalcFact}};
-    for (const FieldSlot &connection : connections) {
-        QDoubleEdit *field = connection.field;
-        const auto slot = connection.slot;
+    for (const auto &trigger : triggers) {
+        QDoubleEdit *field = trigger.first;
+        const auto slot = trigger.second;
         // Only a field the user typed another figure into gives its figures anew: one the
         // focus passed through (Tab, a click on "Ok"), or given back the figure it showed,
         // leaves what follows it as shown, so that a stored insurance stays beside an hour
         // price left as it was.
-        if (!editsWatched)
-            connect(field, &QLineEdit::textEdited, this, [this, field] { editedFields.insert(field); });
-        connect(field, &QLineEdit::editingFinished, this, [this, field, slot] {
-            if (editedFields.remove(field) && field->text() != field->savedText())
+        TypedInput::onTypedChange(field, this, [this, field, slot] {
+            if (triggersOn && field->text() != field->savedText())
                 (this->*slot)();
         });
     }
-    editsWatched = true;
 }
 
 void PanelOrderLines::disconnectAll()
 {
-    editedFields.clear();
-    for (int plan : {0, 1}) {
-        const RowFields row = rowFields(plan);
-        for (QDoubleEdit *field : {row.volume, row.price, row.time, row.insurance, row.other, row.sumByVolume,
-                                   row.costMaterials})
-            disconnect(field, SIGNAL(editingFinished()), this, nullptr);
-    }
+    triggersOn = false;
 }
