@@ -8,7 +8,7 @@
 // other user lets go stores it, once.
 #include "demoprogram.h"
 #include "heldtables.h"
-#include "sqliteconnection.h"
+#include "lockwaits.h"
 
 #include "errdialog.h"
 
@@ -24,43 +24,6 @@ namespace {
 
 const QString busyText =
     QStringLiteral("База данных занята работой другого пользователя: действие не выполнено. Повторите попытку позже.");
-
-// The statements of the main SQLite connection that began to wait for another connection's
-// lock while the count lives, each wait a moment only. (The server counts no waits of PostgreSQL's: there the test asks for the one
-// dialog.)
-class LockWaits
-{
-public:
-    LockWaits()
-    {
-        sqlite3_busy_handler(sqliteHandle(mainDatabase), &wait, this);
-        sqlite3_trace_v2(sqliteHandle(mainDatabase), SQLITE_TRACE_STMT, &trace, this);
-    }
-    ~LockWaits() { sqlite3_trace_v2(sqliteHandle(mainDatabase), 0, nullptr, nullptr); }
-    LockWaits(const LockWaits &) = delete;
-    LockWaits &operator=(const LockWaits &) = delete;
-
-    // The statements, as last begun when each wait began.
-    QStringList waited;
-
-private:
-    static int trace(unsigned, void *self, void *statement, void *)
-    {
-        static_cast<LockWaits *>(self)->running = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
-        return 0;
-    }
-    static int wait(void *self, int count)
-    {
-        if (count == 0)
-            static_cast<LockWaits *>(self)->waited << static_cast<LockWaits *>(self)->running;
-        if (count >= 20)
-            return 0;
-        QThread::msleep(10);
-        return 1;
-    }
-
-    QString running;
-};
 
 // The error dialogs on the screen.
 QList<QErrDialog *> shownErrorDialogs()

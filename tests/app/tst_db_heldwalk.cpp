@@ -14,6 +14,7 @@
 // reads the list again beside it.
 #include "heldtables.h"
 #include "listwindows.h"
+#include "lockwaits.h"
 #include "peerstatements.h"
 #include "questionanswer.h"
 #include "statementsmeetinghold.h"
@@ -161,19 +162,22 @@ private slots:
         HeldTables other;
         QVERIFY(other.hold(tables));
 
-        // Alt+R: told once.
+        // Alt+R: told once. On SQLite the statements that waited for the file are counted (the
+        // action's later statements fail at once), on PostgreSQL those the server gave up.
         int refreshWaits = 0;
         {
-            StatementsMeetingTheHold met;
+            std::unique_ptr<StatementsMeetingTheHold> met(TestDb::isPostgres() ? new StatementsMeetingTheHold : nullptr);
+            std::unique_ptr<LockWaits> waits(TestDb::isPostgres() ? nullptr : new LockWaits);
             DialogAnswerer told;
             field->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(field, Qt::Key_R, Qt::AltModifier);
             QTRY_VERIFY2(told.titles.contains(QStringLiteral("database error")), qPrintable(toldText(told)));
             QTest::qWait(longerThanTheWait);
             QVERIFY2(told.titles.size() == 1, qPrintable(toldText(told)));
-            refreshWaits = met.count();
+            refreshWaits = met ? met->count() : waits->waited.size();
             if (refreshWaits != 1)
-                qWarning("Alt+R: %d statements met the held database\n%s", refreshWaits, qPrintable(met.traced()));
+                qWarning("Alt+R: %d statements met the held database\n%s", refreshWaits,
+                         qPrintable(met ? met->traced() : waits->waited.join(QLatin1Char('\n'))));
         }
         if (formShowsRecord)
             QVERIFY(panel->listUnread());
