@@ -801,13 +801,6 @@ void PanelSmetaLines::InsNewSumMaterials(QString NewSum)
     const int row = calculatorCell.isValid() ? calculatorCell.row() : tblReference->currentRow();
     if (row < 0 || row >= tblReference->rowCount())
         return;
-    // A calculation the user left as it opened (a field passed through, a figure typed back)
-    // gives no figure anew: a line showing its stored materials keeps them as stored.
-    const auto *calculator = qobject_cast<const PanelJobMaterials *>(sender());
-    QString stored;
-    if (calculator && !calculator->calculationChanged() && storedFigure(row, ColMaterials, &stored)
-        && !stored.isEmpty() && showsStoredFigure(row, ColMaterials))
-        return;
     // The calculator hands back the cost per unit of work, as the column holds it. An
     // editor still open on the cell shows it too, so that it does not write back the
     // old text when it closes.
