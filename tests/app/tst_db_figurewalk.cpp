@@ -3,20 +3,20 @@
 // a figure stored with more places than its field shows by default, a figure stored beside
 // one it is usually copied from. Each figure field of the form (or each figure cell of the
 // record's row) is walked two ways: passed through (clicked into, Tab, nothing typed), and
-// typed (another figure, Tab) and typed back (the figure shown, Tab). Ok (after the
-// calculator's "Вставить в смету") then stores every figure of the record, and every figure
+// typed (another figure, Tab) and typed back (the figure shown, Tab). Ok then stores every
+// figure of the record, and every figure
 // made of it (the line's and the plan's tariff, the order's sums), exactly as before. Beside
 // the walk, each window whose stored figures can have more places than its field shows by
 // default shows such a figure whole, and keeps it whole when Ok stores another field changed.
 // The regular works' form shows no stored record (each Ok issues a new series): it has no row.
+// Nor has the materials calculator: its "Вставить в смету" is the user's command to take the
+// calculation into the line (the estimate's own tests try its typed and typed-back roads).
 #include "demoprogram.h"
 
 #include "database.h"
-#include "dlgjobmaterials.h"
 #include "dlgworkplanlines.h"
 #include "keyfilter.h"
 #include "panelcalcultariffs.h"
-#include "paneljobmaterials.h"
 #include "panelorderhead.h"
 #include "panelorderlines.h"
 #include "panelorders.h"
@@ -50,9 +50,6 @@ struct Shown
     QTableWidget *table = nullptr;
     int row = -1;
     QPushButton *ok = nullptr;
-    // A window that hands its figures to the one it was opened from (the materials
-    // calculator): its button pressed before that window's "Ok".
-    QPointer<QPushButton> handOver = nullptr;
 };
 
 // A window that stores figures: how the user reaches its record, what is changed under
@@ -313,28 +310,6 @@ const QList<FigureWindow> &figureWindows()
          QStringLiteral("15 558,8637"),
          QString::number(PanelSmetaLines::ColVolume),
          QStringLiteral("3")},
-        // The materials calculator of estimate 1's second line (job 9): "Вставить в смету",
-        // then the lines' "Ok".
-        {"materials calculator",
-         QStringLiteral("actSmeta"),
-         movedCoefficients,
-         {QStringLiteral("SELECT smeta_line_key, job_key, volume, unit_sum, direct_exp_sum, wage_sum, mechanic_exp_sum, "
-                         "material_exp_sum, overhead_koef, overhead_sum, profit_koef, profit_sum, full_sum "
-                         "FROM zv_Smeta_Lines WHERE smeta_key = 1 ORDER BY 1")},
-         [](QWidget *opened) {
-             PanelSmetaLines *lines = estimateLines(opened);
-             const int row = lines ? rowOfKey(lines->tblReference, PanelSmetaLines::ColLineKey, QStringLiteral("2")) : -1;
-             if (row < 0)
-                 return Shown();
-             auto *calculator = openedBy<DlgJobMaterials>(
-                 [lines, row] { lines->CalcMaterials(row, PanelSmetaLines::ColMaterials); });
-             if (!calculator || calculator->panel->tblReference->rowCount() == 0)
-                 return Shown();
-             return Shown{calculator->panel, calculator->panel->tblReference, 0, lines->pbOk, calculator->panel->pbOk};
-         },
-         {QStringLiteral("edVolume")},
-         {{PanelJobMaterials::ColQuantity, QStringLiteral("Количество")},
-          {PanelJobMaterials::ColPrice, QStringLiteral("Цена")}}},
     };
     return windows;
 }
@@ -446,11 +421,6 @@ class TestFigureWalk : public QObject
     QStringList pressOk(const Shown &shown)
     {
         DialogAnswerer told({QMessageBox::No, QMessageBox::No, QMessageBox::No});
-        if (shown.handOver) {
-            QTest::mouseClick(shown.handOver, Qt::LeftButton);
-            QTest::qWait(100);
-            QApplication::processEvents();
-        }
         QTest::mouseClick(shown.ok, Qt::LeftButton);
         QTest::qWait(100);
         QApplication::processEvents();
